@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Returned by LoadTextFile for a file that cannot be read.
+inline constexpr std::string_view FileLoadErrorMarker = "#FileLoadError#";
+
+// The file's lines, each followed by CR LF, or the marker.
+std::string LoadTextFile(std::string_view fileName);
+
+// Writes every line of the text followed by CR LF (a line ends at CR LF, lone CR or lone LF; a
+// zero byte ends the text). The write is atomic: on failure the old content stays.
+bool SaveTextFile(std::string_view fileName, std::string_view text);
+
+// The bytes SaveTextFile writes for a text.
+std::string ToFileText(std::string_view text);
+
+struct TKeyedFile {
+    bool KeyMatched = false;
+    std::string Contents;
+};
+
+TKeyedFile ReadKeyedFile(std::string_view fileName, std::string_view expectedKey);
+bool WriteKeyedFile(std::string_view fileName, std::string_view contents, std::string_view key);
+
+// Moves the file to "<folder><yyyymmddhhmmss_zzz_><name>.bak" in its own folder.
+bool BackupFile(std::string_view fileName);

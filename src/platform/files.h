@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// File-system calls taking CP932 paths. None of them throws: failures are answered by false.
+
+// The platform's path delimiter ('/' here, '\' on Windows).
+inline constexpr char PathDelim = '/';
+
+// The path with the delimiter appended unless its last character already is one.
+std::string IncludeTrailingPathDelimiter(std::string_view path);
+// The folder part of a path, ending in the delimiter ("" when the path holds none).
+std::string ExtractFilePath(std::string_view path);
+// The name part of a path (after the last delimiter).
+std::string ExtractFileName(std::string_view path);
+
+bool FileExists(std::string_view path);
+bool DirectoryExists(std::string_view path);
+// Creates the folder together with every missing parent; true when it exists afterwards.
+bool ForceDirectories(std::string_view path);
+// Moves a file; fails rather than replacing an existing target.
+bool RenameFile(std::string_view from, std::string_view to);
+bool DeleteFile(std::string_view path);
+// The file's bytes, unchanged. False when it cannot be opened or read.
+bool ReadWholeFile(std::string_view path, std::string& bytes);
+// Writes the bytes to a temporary file in the same folder and renames it over the target, so a
+// failed write leaves the previous content in place.
+bool WriteWholeFileAtomic(std::string_view path, std::string_view bytes);

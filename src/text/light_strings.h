@@ -1,0 +1,57 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A list of text lines that doubles as a name=value dictionary; every stored collection of the
+// system is one. Names are looked up ignoring case; every bad index or count raises
+// Exception("インデックスがリストの範囲を超えています") and leaves the list unchanged.
+class TLightStrings {
+public:
+    static constexpr int MaxListSize = 134217727;
+
+    explicit TLightStrings(std::string separator);
+    virtual ~TLightStrings();
+    TLightStrings(const TLightStrings&) = delete;
+    TLightStrings& operator=(const TLightStrings&) = delete;
+
+    int Count() const noexcept { return FCount; }
+    int Capacity() const noexcept { return FCapacity; }
+    const std::string& Separator() const noexcept { return FSeparator; }
+
+    virtual std::string GetText() const;
+    virtual void SetText(std::string_view text);
+    virtual void SetCount(int count);
+    virtual void SetCapacity(int capacity);
+    virtual void SetCommaText(std::string_view text);
+    virtual std::string GetCommaText() const;
+    [[noreturn]] virtual void IndexError() const;
+    virtual void LoadFromFile(std::string_view fileName);
+    virtual void SaveToFile(std::string_view fileName) const;
+    virtual void SaveToStream(std::ostream& stream) const;
+    virtual void LoadFromStream(std::istream& stream);
+    virtual int IndexOf(std::string_view text) const;
+
+    int Add(std::string line);
+    void Clear();
+    void Delete(int index);
+    void Exchange(int i, int j);
+    std::string Get(int index) const;
+    // Read access without a copy, for hot loops.
+    const std::string& At(int index) const;
+    void Put(int index, std::string line);
+    std::string GetNames(std::string_view joiner) const;
+    int IndexOfName(std::string_view name) const;
+    std::string GetValue(std::string_view name) const;
+    void SetValue(std::string_view name, std::string_view value);
+
+private:
+    void CheckIndex(int index) const;
+
+    std::vector<std::string> FItems;
+    int FCount = 0;
+    int FCapacity = 0;
+    std::string FSeparator;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Double-byte-aware primitives over CP932 texts. Character and byte indexes are 1-based.
+
+// True when the byte at the 1-based index is the trail byte of a double-byte character.
+// Throws Exception("Illegal Index") for an index outside 1 .. byte length.
+bool IsTrailByte(std::string_view text, int index);
+
+int CharPos(std::string_view pattern, std::string_view text);
+int CharLength(std::string_view text);
+std::string CharCopy(std::string_view text, int index, int count);
+void CharInsert(std::string_view piece, std::string& text, int index);
+void CharDelete(std::string& text, int index, int count);
+
+// Cuts the token before the first separator byte (never a trail byte) off the front of text.
+std::string CutToken(std::string& text, std::string_view separators);
+// The same over a view: the view shrinks from the front and nothing is copied but the token,
+// so cutting a long text piece by piece stays linear in its size.
+std::string CutToken(std::string_view& text, std::string_view separators);
+
+void TrimLeftSpaces(std::string& text);
+void TrimRightSpaces(std::string& text);
+std::string TrimSpaces(std::string_view text);
+
+std::string CutLine(std::string& text);
+std::string CutLine(std::string_view& text);
+
+std::string StripLeadingLineBreaks(std::string_view text);
+std::string StripTrailingLineBreaks(std::string_view text);
+std::string StripLineBreaks(std::string_view text);
