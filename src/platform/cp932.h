@@ -10,7 +10,15 @@
 constexpr bool IsLeadByte(unsigned char b) noexcept {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
-constexpr bool IsLeadByte(char b) noexcept { return IsLeadByte(static_cast<unsigned char>(b)); }
+constexpr bool IsLeadByte(char b) noexcept {
+    return IsLeadByte(static_cast<unsigned char>(b));
+}
+
+// True for the values a second byte of a double-byte character can take (0x40-0x7E, 0x80-0xFC).
+// Paths use it: a stray lead byte before a path delimiter must not hide the delimiter.
+constexpr bool IsTrailByteValue(unsigned char b) noexcept {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
 
 // Lossless for every byte string: a byte that is not part of a valid CP932 character (a stray
 // trail byte, a lead byte with an impossible follower, a lead byte at the end, or a character

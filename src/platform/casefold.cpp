@@ -1,0 +1,85 @@
+#include "platform/casefold.h"
+
+#include "platform/cp932.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// One character at offset i folded to a comparable code: a single byte stays a byte, a pair
+// becomes lead << 8 | trail. Lower case maps onto upper case; a lead byte at the very end stands
+// alone. len receives the character's byte length.
+std::uint32_t FoldedCharAt(std::string_view s, std::size_t i, std::size_t& len) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (!IsLeadByte(b) || i + 1 >= s.size()) {
+        len = 1;
+        return (b >= 'a' && b <= 'z') ? b - 0x20u : b;
+    }
+    len = 2;
+    const std::uint32_t code = b << 8 | static_cast<unsigned char>(s[i + 1]);
+    if (code >= 0x8281 && code <= 0x829A) // full-width a-z
+        return code - 0x8281 + 0x8260;
+    if (code >= 0x83BF && code <= 0x83D6) // Greek small letters
+        return code - 0x83BF + 0x839F;
+    if (code >= 0x8470 && code <= 0x847E) // Cyrillic small letters, before the 0x7F gap
+        return code - 0x8470 + 0x8440;
+    if (code >= 0x8480 && code <= 0x8491) // the rest of them, after it
+        return code - 0x8480 + 0x844F;
+    return code;
+}
+
+bool MatchesAt(std::string_view text, std::size_t at, std::string_view pattern) {
+    if (pattern.size() > text.size() - at)
+        return false;
+    std::size_t i = 0;
+    while (i < pattern.size()) {
+        std::size_t pl = 0;
+        std::size_t tl = 0;
+        const std::uint32_t p = FoldedCharAt(pattern, i, pl);
+        // A pattern ending in a lone lead byte matches the first byte of a pair, as an exact
+        // search does.
+        if (pl == 1 && IsLeadByte(pattern[i])) {
+            if (text[at + i] != pattern[i])
+                return false;
+            ++i;
+            continue;
+        }
+        const std::uint32_t t = FoldedCharAt(text, at + i, tl);
+        if (p != t || pl != tl)
+            return false;
+        i += pl;
+    }
+    return true;
+}
+
+} // namespace
+
+bool SameTextIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    return MatchesAt(a, 0, b);
+}
+
+std::size_t FindIgnoreCase(std::string_view text, std::string_view pattern, std::size_t from) {
+    if (pattern.empty())
+        return std::string_view::npos;
+    for (std::size_t i = from; i < text.size() && pattern.size() <= text.size() - i;) {
+        if (MatchesAt(text, i, pattern))
+            return i;
+        i += IsLeadByte(text[i]) ? 2 : 1;
+    }
+    return std::string_view::npos;
+}
+
+std::size_t FindOnCharBoundary(std::string_view text, std::string_view pattern, std::size_t from) {
+    if (pattern.empty())
+        return std::string_view::npos;
+    const char first = pattern[0];
+    for (std::size_t i = from; i < text.size() && pattern.size() <= text.size() - i;) {
+        if (text[i] == first && std::memcmp(text.data() + i, pattern.data(), pattern.size()) == 0)
+            return i;
+        i += IsLeadByte(text[i]) ? 2 : 1;
+    }
+    return std::string_view::npos;
+}

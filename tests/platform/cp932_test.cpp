@@ -1,0 +1,95 @@
+#include "platform/cp932.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+std::string RoundTrip(const std::string& bytes) {
+    return Utf8ToCp932(Cp932ToUtf8(bytes));
+}
+
+std::string Hex(const std::string& s) {
+    std::string out;
+    char buf[4];
+    for (unsigned char c : s) {
+        std::snprintf(buf, sizeof buf, "%02X ", c);
+        out += buf;
+    }
+    return out;
+}
+
+TEST(Cp932, LeadBytesAreExactlyTheTwoRanges) {
+    for (int b = 0; b < 256; ++b) {
+        const bool expected = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        EXPECT_EQ(IsLeadByte(static_cast<unsigned char>(b)), expected) << b;
+    }
+}
+
+TEST(Cp932, EveryByteAloneSurvivesTheRoundTrip) {
+    for (int b = 0; b < 256; ++b) {
+        const std::string s(1, static_cast<char>(b));
+        EXPECT_EQ(RoundTrip(s), s) << Hex(s);
+    }
+}
+
+TEST(Cp932, EveryLeadByteWithEveryFollowerSurvives) {
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!IsLeadByte(static_cast<unsigned char>(lead)))
+            continue;
+        for (int trail = 0; trail < 256; ++trail) {
+            const std::string s{static_cast<char>(lead), static_cast<char>(trail)};
+            ASSERT_EQ(RoundTrip(s), s) << Hex(s);
+            // Also inside a text, where a wrong boundary would shift what follows.
+            const std::string framed = "a" + s + "b";
+            ASSERT_EQ(RoundTrip(framed), framed) << Hex(framed);
+        }
+    }
+}
+
+TEST(Cp932, TruncatedLeadByteAtTheEndSurvives) {
+    for (const std::string s : {"\x81", "abc\x83", "\x83\x5C\xE0"})
+        EXPECT_EQ(RoundTrip(s), s) << Hex(s);
+}
+
+TEST(Cp932, RandomByteStringsSurvive) {
+    std::mt19937 rng(932);
+    for (int round = 0; round < 2000; ++round) {
+        std::string s(rng() % 64, '\0');
+        for (char& c : s)
+            c = static_cast<char>(rng() & 0xFF);
+        ASSERT_EQ(RoundTrip(s), s) << Hex(s);
+    }
+}
+
+TEST(Cp932, KnownCharactersMapToTheirUnicodeForms) {
+    struct Case {
+        std::string cp932;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"\x83\x5C", "ソ"}, {"\x81\x81", "＝"}, {"\x81\x40", "　"}, {"\x82\xA0", "あ"},
+        {"\x5C", "\\"},     {"\x7E", "~"},      {"\xB1", "ｱ"},      {"\x93\xFA\x96\x7B", "日本"},
+        {"\x87\x40", "①"},  {"abc", "abc"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8) << Hex(c.cp932);
+        EXPECT_EQ(Utf8ToCp932(c.utf8), c.cp932) << c.utf8;
+    }
+}
+
+TEST(Cp932, CharactersWithoutACp932FormBecomeQuestionMarks) {
+    EXPECT_EQ(Utf8ToCp932("a😀b"), "a?b");
+    EXPECT_EQ(Utf8ToCp932("\xC3"), "?");         // truncated UTF-8
+    EXPECT_EQ(Utf8ToCp932("\xED\xA0\x80"), "?"); // an encoded surrogate
+    EXPECT_EQ(Utf8ToCp932("〜"), "\x81\x60");    // the wave dash input methods type
+}
+
+TEST(Cp932, SjisTurnsLiteralsIntoCp932) {
+    EXPECT_EQ(Sjis("リンク集を作成しますか？"),
+              "\x83\x8A\x83\x93\x83\x4E\x8F\x57\x82\xF0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB7"
+              "\x82\xA9\x81\x48");
+}
+
+} // namespace
