@@ -1,0 +1,89 @@
+#include "docs/text_files.h"
+
+#include "docs/blocks.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+constexpr std::string_view KeyTag = "\t\t@__ZT_ID_CODE_BLOCK_TAG__@\t\t";
+constexpr std::string_view ContentsTag = "\t\t@__ZT_CONTENTS_BLOCK_TAG__@\t\t";
+
+constexpr std::string_view LineStops{"\r\n\0", 3};
+
+// Replaces the extension of a bare file name by ".bak". A leading dot belongs to the name
+// (".profile" keeps it), so such a name only gains the extension.
+std::string BackupName(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    const std::string_view stem =
+        dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
+    return std::string(stem) + ".bak";
+}
+
+} // namespace
+
+std::string ToFileText(std::string_view text) {
+    std::string out;
+    // Exact for texts that already break with CR LF, the usual case.
+    out.reserve(text.size() + 2);
+    std::size_t pos = 0;
+    while (pos < text.size() && text[pos] != '\0') {
+        const std::size_t stop = std::min(text.find_first_of(LineStops, pos), text.size());
+        out.append(text.substr(pos, stop - pos)).append("\r\n");
+        pos = stop;
+        if (pos < text.size() && text[pos] == '\r')
+            ++pos;
+        if (pos < text.size() && text[pos] == '\n')
+            ++pos;
+    }
+    return out;
+}
+
+std::string LoadTextFile(std::string_view fileName) {
+    try {
+        std::string bytes;
+        if (!ReadWholeFile(fileName, bytes))
+            return std::string(FileLoadErrorMarker);
+        return ToFileText(bytes);
+    } catch (const std::exception&) {
+        return std::string(FileLoadErrorMarker);
+    }
+}
+
+bool SaveTextFile(std::string_view fileName, std::string_view text) {
+    try {
+        return WriteWholeFileAtomic(fileName, ToFileText(text));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+TKeyedFile ReadKeyedFile(std::string_view fileName, std::string_view expectedKey) {
+    std::string text = LoadTextFile(fileName);
+    const std::size_t before = text.size();
+    TKeyedFile result;
+    const std::string key = ExtractBlock(text, KeyTag, true);
+    // A cut always removes the tags, so an unchanged length means the file has no key block;
+    // that must not match an empty expected key.
+    const bool keyFound = text.size() != before;
+    result.Contents = ExtractBlock(text, ContentsTag, true);
+    result.KeyMatched = keyFound && key == expectedKey;
+    return result;
+}
+
+bool WriteKeyedFile(std::string_view fileName, std::string_view contents, std::string_view key) {
+    return SaveTextFile(fileName, WrapBlock(KeyTag, key) + WrapBlock(ContentsTag, contents));
+}
+
+bool BackupFile(std::string_view fileName) {
+    try {
+        const std::string backup = ExtractFilePath(fileName) + FormatBackupStamp(LocalNow()) +
+                                   BackupName(ExtractFileName(fileName));
+        return RenameFile(fileName, backup);
+    } catch (const std::exception&) {
+        return false;
+    }
+}

@@ -1,0 +1,279 @@
+#include "docs/text_files.h"
+
+#include "platform/clock.h"
+#include "platform/cp932.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+const std::string KeyOpen = "<!--\t\t@__ZT_ID_CODE_BLOCK_TAG__@\t\t-->";
+const std::string KeyClose = "<!--/\t\t@__ZT_ID_CODE_BLOCK_TAG__@\t\t-->";
+const std::string ContentsOpen = "<!--\t\t@__ZT_CONTENTS_BLOCK_TAG__@\t\t-->";
+const std::string ContentsClose = "<!--/\t\t@__ZT_CONTENTS_BLOCK_TAG__@\t\t-->";
+
+// A fresh folder per test, so tests may run side by side and leave nothing behind.
+class TextFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FFolder =
+            fs::temp_directory_path() / ("quastor-docs-" + std::to_string(std::random_device()()));
+        fs::create_directories(FFolder);
+    }
+    void TearDown() override { fs::remove_all(FFolder); }
+
+    std::string Folder() const { return Utf8ToCp932(FFolder.string()); }
+    // The CP932 path the system passes around for a name (given in CP932) in the folder.
+    std::string Path(const std::string& name) const { return Folder() + "/" + name; }
+    fs::path Native(const std::string& name) const { return FFolder / Cp932ToUtf8(name); }
+
+    void WriteRaw(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Native(name), std::ios::binary) << bytes;
+    }
+    std::string ReadRaw(const std::string& name) const {
+        std::ifstream in(Native(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(FFolder))
+            names.push_back(Utf8ToCp932(entry.path().filename().string()));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path FFolder;
+};
+
+struct FileTextCase {
+    std::string text;
+    std::string bytes;
+};
+
+const std::vector<FileTextCase>& FileTextCases() {
+    static const std::vector<FileTextCase> cases = {
+        {"", ""},
+        {"a", "a\r\n"},
+        {"a\r\n", "a\r\n"},
+        {"a\r\n\r\n", "a\r\n\r\n"},
+        {"\r\n", "\r\n"},
+        {"a\rb\nc", "a\r\nb\r\nc\r\n"},
+        {"a\n\rb", "a\r\n\r\nb\r\n"},
+        {"a\0b"s, "a\r\n"},
+        {"\0a"s, ""},
+        {"\x83\x5c\n\x81\x40", "\x83\x5c\r\n\x81\x40\r\n"},
+    };
+    return cases;
+}
+
+TEST_F(TextFiles, SaveWritesEveryLineWithCrLfAndLoadReadsItBack) {
+    for (const FileTextCase& c : FileTextCases()) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ToFileText(c.text), c.bytes);
+        WriteRaw("page.html", "old content that is longer");
+        ASSERT_TRUE(SaveTextFile(Path("page.html"), c.text));
+        EXPECT_EQ(ReadRaw("page.html"), c.bytes);
+        EXPECT_EQ(LoadTextFile(Path("page.html")), c.bytes);
+    }
+    EXPECT_EQ(Entries(), std::vector<std::string>{"page.html"});
+}
+
+TEST_F(TextFiles, LoadTurnsEveryBreakIntoCrLf) {
+    WriteRaw("raw.txt", "a\rb\nc");
+    EXPECT_EQ(LoadTextFile(Path("raw.txt")), "a\r\nb\r\nc\r\n");
+}
+
+TEST_F(TextFiles, JapaneseFileNamesReachTheFileSystem) {
+    const std::string name = Sjis("ページ.html");
+    ASSERT_TRUE(SaveTextFile(Path(name), Sjis("本文")));
+    EXPECT_TRUE(fs::exists(FFolder / fs::path(u8"ページ.html")));
+    EXPECT_EQ(LoadTextFile(Path(name)), Sjis("本文\r\n"));
+}
+
+// Paths that fail for every user, root included: permission bits would not.
+std::vector<std::string> UnusablePaths(const std::string& folder) {
+    return {
+        folder + "/missing.txt",        folder + "/no-folder/file.txt",       folder + "/sub",
+        folder + "/plain.txt/file.txt", folder + "/" + std::string(300, 'n'), "",
+    };
+}
+
+TEST_F(TextFiles, UnreadableFilesGiveTheMarker) {
+    fs::create_directory(FFolder / "sub");
+    WriteRaw("plain.txt", "x");
+    for (const std::string& path : UnusablePaths(Folder())) {
+        SCOPED_TRACE(path);
+        std::string text;
+        EXPECT_NO_THROW(text = LoadTextFile(path));
+        EXPECT_EQ(text, FileLoadErrorMarker);
+    }
+}
+
+TEST_F(TextFiles, UnwritableTargetsGiveFalseAndLeaveNothingBehind) {
+    fs::create_directory(FFolder / "sub");
+    WriteRaw("plain.txt", "x");
+    for (const std::string& path : UnusablePaths(Folder())) {
+        if (path.ends_with("/missing.txt"))
+            continue;
+        SCOPED_TRACE(path);
+        bool saved = true;
+        EXPECT_NO_THROW(saved = SaveTextFile(path, "text"));
+        EXPECT_FALSE(saved);
+    }
+    EXPECT_TRUE(fs::is_directory(FFolder / "sub"));
+    EXPECT_TRUE(fs::is_empty(FFolder / "sub"));
+    EXPECT_EQ(ReadRaw("plain.txt"), "x");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"plain.txt", "sub"}));
+}
+
+// Caps the size of files this process may write; the soft limit binds root as well.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &FSaved);
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = FSaved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &FSaved);
+        std::signal(SIGXFSZ, FOldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit FSaved{};
+    void (*FOldHandler)(int) = nullptr;
+};
+
+TEST_F(TextFiles, AFailedWriteKeepsTheOldContent) {
+    WriteRaw("page.html", "old\r\n");
+    bool saved = true;
+    {
+        FileSizeLimit limit(16);
+        saved = SaveTextFile(Path("page.html"), std::string(64, 'x'));
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadRaw("page.html"), "old\r\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"page.html"});
+}
+
+TEST_F(TextFiles, KeyedFileWorkedExample) {
+    ASSERT_TRUE(WriteKeyedFile(Path("set.vqk"), "one\r\ntwo", "abc"));
+    const std::string expected = "<!--\t\t@__ZT_ID_CODE_BLOCK_TAG__@\t\t-->abc"
+                                 "<!--/\t\t@__ZT_ID_CODE_BLOCK_TAG__@\t\t-->"
+                                 "<!--\t\t@__ZT_CONTENTS_BLOCK_TAG__@\t\t-->one\r\ntwo"
+                                 "<!--/\t\t@__ZT_CONTENTS_BLOCK_TAG__@\t\t-->\r\n";
+    EXPECT_EQ(ReadRaw("set.vqk"), expected);
+    const TKeyedFile same = ReadKeyedFile(Path("set.vqk"), "abc");
+    EXPECT_TRUE(same.KeyMatched);
+    EXPECT_EQ(same.Contents, "one\r\ntwo");
+    const TKeyedFile other = ReadKeyedFile(Path("set.vqk"), "ABC");
+    EXPECT_FALSE(other.KeyMatched);
+    EXPECT_EQ(other.Contents, "one\r\ntwo");
+}
+
+TEST_F(TextFiles, KeyedReadAcceptsOtherLayouts) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool matched;
+        std::string contents;
+    };
+    const std::vector<Case> cases = {
+        {"line feeds only",
+         KeyOpen + "abc" + KeyClose + "\n" + ContentsOpen + "one\ntwo\n" + ContentsClose + "\n",
+         true, "one\r\ntwo"},
+        {"blocks swapped, text around",
+         "head\r\n" + ContentsOpen + "c" + ContentsClose + "mid" + KeyOpen + "abc" + KeyClose +
+             "tail",
+         true, "c"},
+        {"breaks around the key",
+         KeyOpen + "\r\nabc\r\n\r\n" + KeyClose + ContentsOpen + "\r\n" + ContentsClose, true, ""},
+        {"no key block", ContentsOpen + "c" + ContentsClose, false, "c"},
+        {"contents tag inside the key", KeyOpen + "abc" + ContentsOpen + KeyClose, false, ""},
+        {"empty file", "", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRaw("in.vqk", c.bytes);
+        const TKeyedFile read = ReadKeyedFile(Path("in.vqk"), "abc");
+        EXPECT_EQ(read.KeyMatched, c.matched);
+        EXPECT_EQ(read.Contents, c.contents);
+    }
+}
+
+TEST_F(TextFiles, KeyedReadOfAMissingFileMatchesNothing) {
+    for (const std::string key : {"abc", ""}) {
+        SCOPED_TRACE(key);
+        TKeyedFile read;
+        EXPECT_NO_THROW(read = ReadKeyedFile(Path("missing.vqk"), key));
+        EXPECT_FALSE(read.KeyMatched);
+        EXPECT_EQ(read.Contents, "");
+    }
+    EXPECT_FALSE(WriteKeyedFile(Path("no-folder/set.vqk"), "c", "abc"));
+}
+
+TEST_F(TextFiles, BackupMovesTheFileToAStampedBakName) {
+    struct Case {
+        std::string folder;
+        std::string name;
+        std::string backup;
+    };
+    const std::vector<Case> cases = {
+        {"", "vqkTemplate.tmpl", "vqkTemplate.bak"},
+        {"", "README", "README.bak"},
+        {"", "a.b.c", "a.b.bak"},
+        {"", ".profile", ".profile.bak"},
+        {"", "trailing.", "trailing.bak"},
+        {"my.dir", "README", "README.bak"},
+        {"", Sjis("設定.ini"), Sjis("設定.bak")},
+    };
+    const std::regex stamp("[0-9]{14}_[0-9]{3}_");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(FFolder);
+        fs::create_directories(FFolder / c.folder);
+        const std::string inFolder = c.folder.empty() ? c.name : c.folder + "/" + c.name;
+        WriteRaw(inFolder, "content");
+        const std::string before = FormatBackupStamp(LocalNow());
+        ASSERT_TRUE(BackupFile(Path(inFolder)));
+        const std::string after = FormatBackupStamp(LocalNow());
+
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(FFolder / c.folder))
+            names.push_back(Utf8ToCp932(entry.path().filename().string()));
+        ASSERT_EQ(names.size(), 1u);
+        const std::string& moved = names.front();
+        ASSERT_EQ(moved.size(), before.size() + c.backup.size());
+        const std::string movedStamp = moved.substr(0, before.size());
+        EXPECT_TRUE(std::regex_match(movedStamp, stamp)) << movedStamp;
+        EXPECT_LE(before, movedStamp);
+        EXPECT_LE(movedStamp, after);
+        EXPECT_EQ(moved.substr(before.size()), c.backup);
+        const std::string movedPath = c.folder.empty() ? moved : c.folder + "/" + moved;
+        EXPECT_EQ(ReadRaw(movedPath), "content");
+    }
+}
+
+TEST_F(TextFiles, BackupOfAMissingFileFails) {
+    EXPECT_FALSE(BackupFile(Path("missing.tmpl")));
+    EXPECT_TRUE(Entries().empty());
+}
+
+} // namespace
