@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TForm;
+
+// The application object: it knows every form that exists and holds the title that plain
+// message boxes carry. There is one, reached through Application().
+class TApplication {
+public:
+    const std::string& Title() const { return FTitle; }
+    void SetTitle(std::string title) { FTitle = std::move(title); }
+
+    // In creation order; a form joins when it is constructed and leaves when destroyed.
+    const std::vector<TForm*>& Forms() const { return FForms; }
+    void AddForm(TForm* form);
+    void RemoveForm(TForm* form);
+
+    // Runs the event loop until the last window has closed.
+    int Run();
+
+private:
+    std::string FTitle;
+    std::vector<TForm*> FForms;
+};
+
+TApplication& Application();
+
+// A top-level window with a name, a caption, a close query and dropped files.
+class TForm : public QMainWindow {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ windowTitle WRITE setWindowTitle)
+    Q_PROPERTY(int ClientWidth READ width WRITE SetClientWidth)
+    Q_PROPERTY(int ClientHeight READ height WRITE SetClientHeight)
+
+public:
+    explicit TForm(const char* name, QWidget* parent = nullptr);
+    ~TForm() override;
+    Q_DISABLE_COPY_MOVE(TForm)
+
+    std::string Caption() const;
+    void SetCaption(std::string_view caption);
+    void SetClientWidth(int width) { resize(width, height()); }
+    void SetClientHeight(int height) { resize(width(), height); }
+
+    // Files dropped on the window arrive here as CP932 paths, all of one drop together.
+    void SetAcceptDropFiles(bool accept);
+    std::function<void(const std::vector<std::string>&)> OnDropFiles;
+
+protected:
+    // Asked before the window closes; clearing canClose keeps it open.
+    virtual void CloseQuery(bool& canClose);
+
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // A right click on the tool bar area would offer to hide the tool bars; this window has none
+    // to hide.
+    QMenu* createPopupMenu() override { return nullptr; }
+};

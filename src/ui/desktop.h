@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+// What the system asks of the desktop. Texts are CP932.
+
+void ClipboardSetText(std::string_view text);
+std::string ClipboardGetText();
+
+// Hands a URL or "mailto:" address to the desktop's default program and does not wait for it;
+// a target nothing is registered for is ignored.
+void ShellOpen(std::string_view target);
+
+// Raises the window above the others and gives it the focus, restoring it when minimised.
+void BringToFront(QWidget* window);

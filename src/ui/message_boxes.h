@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/test_responder.h"
+
+#include <memory>
+#include <string_view>
+
+class QMessageBox;
+
+// The three modal boxes of the system, with the Japanese titles and buttons a Japanese Windows
+// gives them. Texts are CP932. With a test responder installed the question is recorded and
+// answered from its script instead.
+
+// Title "エラー", error icon, one button "OK".
+TModalResult ShowErrorBox(std::string_view text);
+// Title "確認", question icon, "はい(&Y)" and "いいえ(&N)". Esc answers No; closing the box by
+// its title bar gives Cancel. With defaultNo the focus starts on No, so Enter answers No.
+TModalResult ShowConfirmBox(std::string_view text, bool defaultNo);
+// Title = the application's title, no icon, one button "OK".
+TModalResult ShowPlainBox(std::string_view text);
+
+// The real confirmation box, unshown, for the rare caller (and test) that drives it itself.
+// Run it with RunConfirmBox, which turns the way it was closed into a result.
+std::unique_ptr<QMessageBox> CreateConfirmBox(std::string_view text, bool defaultNo);
+TModalResult RunConfirmBox(QMessageBox& box);

@@ -1,0 +1,33 @@
+#include "ui/test_responder.h"
+
+namespace {
+TTestResponder* GResponder = nullptr;
+}
+
+void InstallTestResponder(TTestResponder* responder) {
+    GResponder = responder;
+}
+
+TTestResponder* InstalledTestResponder() {
+    return GResponder;
+}
+
+TModalResult TTestResponder::AnswerBox(TQuestion question, TModalResult defaultAnswer) {
+    FQuestions.push_back(std::move(question));
+    if (FAnswers.empty()) {
+        return defaultAnswer;
+    }
+    const TModalResult answer = FAnswers.front();
+    FAnswers.pop_front();
+    return answer;
+}
+
+std::optional<std::string> TTestResponder::AnswerFileDialog(TQuestion question) {
+    FQuestions.push_back(std::move(question));
+    if (FFileNames.empty()) {
+        return std::nullopt;
+    }
+    std::optional<std::string> fileName = std::move(FFileNames.front());
+    FFileNames.pop_front();
+    return fileName;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Results of the modal boxes, as the system tells its answers apart.
+enum class TModalResult { None, OK, Cancel, Yes, No };
+
+// Everything modal or external that the system asks of the user or the desktop.
+enum class TQuestionKind {
+    ErrorBox,
+    ConfirmBox,
+    PlainBox,
+    OpenDialog,
+    SaveDialog,
+    ShellOpen,
+    BringToFront
+};
+
+// One recorded question. Texts are CP932. For boxes, Buttons lists the captions in order and
+// DefaultButton names the one that holds the focus; for file dialogs Text is the starting file
+// name; for a shell open Text is the target; for bringing to front Text is the window's name.
+struct TQuestion {
+    TQuestionKind Kind = TQuestionKind::ErrorBox;
+    std::string Title;
+    std::string Text;
+    std::vector<std::string> Buttons;
+    std::string DefaultButton;
+    std::string Filter;
+    std::string DefaultExt;
+    int Options = 0;
+};
+
+// Stands in for the user in window tests: records every question and answers from a script.
+// A box without a scripted answer gets its default button; a file dialog without a scripted
+// file name is cancelled.
+class TTestResponder {
+public:
+    void QueueAnswer(TModalResult answer) { FAnswers.push_back(answer); }
+    // std::nullopt cancels the dialog.
+    void QueueFileName(std::optional<std::string> fileName) {
+        FFileNames.push_back(std::move(fileName));
+    }
+
+    const std::vector<TQuestion>& Questions() const { return FQuestions; }
+    void ClearQuestions() { FQuestions.clear(); }
+
+    TModalResult AnswerBox(TQuestion question, TModalResult defaultAnswer);
+    std::optional<std::string> AnswerFileDialog(TQuestion question);
+    void Record(TQuestion question) { FQuestions.push_back(std::move(question)); }
+
+private:
+    std::vector<TQuestion> FQuestions;
+    std::deque<TModalResult> FAnswers;
+    std::deque<std::optional<std::string>> FFileNames;
+};
+
+// While a responder is installed, no real dialog opens and nothing reaches the desktop.
+// The caller keeps ownership; installing nullptr restores the real dialogs.
+void InstallTestResponder(TTestResponder* responder);
+TTestResponder* InstalledTestResponder();

@@ -1,0 +1,119 @@
+#include "platform/cp932.h"
+#include "ui/application.h"
+#include "ui/desktop.h"
+#include "ui/file_dialogs.h"
+#include "ui/test_responder.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DesktopTest : public ::testing::Test {
+protected:
+    void SetUp() override { InstallTestResponder(&Responder); }
+    void TearDown() override { InstallTestResponder(nullptr); }
+    TTestResponder Responder;
+};
+
+TEST(FilterTest, PairsBecomeQtNameFilters) {
+    const struct {
+        std::string Filter;
+        QStringList Expected;
+    } cases[] = {
+        {Sjis("データファイル(*.dat)|*.dat|テキストファイル(*.txt)|*.txt|セットファイル(*.vqk)|*."
+              "vqk"),
+         {QString::fromUtf8("データファイル(*.dat)"), QString::fromUtf8("テキストファイル(*.txt)"),
+          QString::fromUtf8("セットファイル(*.vqk)")}},
+        {"Text|*.txt;*.log", {QStringLiteral("Text (*.txt *.log)")}},
+        {"All|*.*|Orphan", {QStringLiteral("All (*.*)")}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Filter);
+        EXPECT_EQ(FilterToNameFilters(c.Filter), c.Expected);
+    }
+}
+
+TEST_F(DesktopTest, FileDialogsAnswerFromTheScript) {
+    TSaveDialog dialog(nullptr, "SaveDialog1");
+    dialog.SetFilter("Set|*.vqk");
+    dialog.SetDefaultExt("vqk");
+    dialog.SetOptions(ofOverwritePrompt | ofEnableSizing);
+    dialog.SetFileName(Sjis("前の.vqk"));
+    EXPECT_FALSE(dialog.Execute()) << "no scripted name cancels";
+    EXPECT_EQ(dialog.FileName(), Sjis("前の.vqk"));
+    Responder.QueueFileName(Sjis("新しい.vqk"));
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName(), Sjis("新しい.vqk"));
+    Responder.QueueFileName(std::nullopt);
+    EXPECT_FALSE(dialog.Execute());
+    ASSERT_EQ(Responder.Questions().size(), 3U);
+    const TQuestion& q = Responder.Questions()[1];
+    EXPECT_EQ(q.Kind, TQuestionKind::SaveDialog);
+    EXPECT_EQ(q.Text, Sjis("前の.vqk"));
+    EXPECT_EQ(q.Filter, "Set|*.vqk");
+    EXPECT_EQ(q.DefaultExt, "vqk");
+    EXPECT_EQ(q.Options, ofOverwritePrompt | ofEnableSizing);
+    TOpenDialog open(nullptr, "OpenDialog1");
+    Responder.QueueFileName("a.dat");
+    EXPECT_TRUE(open.Execute());
+    EXPECT_EQ(Responder.Questions().back().Kind, TQuestionKind::OpenDialog);
+}
+
+TEST_F(DesktopTest, ShellOpenAndBringToFrontAreRecorded) {
+    ShellOpen(Sjis("mailto:誰か@example.jp"));
+    TForm form("Form1");
+    BringToFront(&form);
+    BringToFront(nullptr);
+    ASSERT_EQ(Responder.Questions().size(), 2U);
+    EXPECT_EQ(Responder.Questions()[0].Kind, TQuestionKind::ShellOpen);
+    EXPECT_EQ(Responder.Questions()[0].Text, Sjis("mailto:誰か@example.jp"));
+    EXPECT_EQ(Responder.Questions()[1].Kind, TQuestionKind::BringToFront);
+    EXPECT_EQ(Responder.Questions()[1].Text, "Form1");
+}
+
+TEST(ClipboardTest, TextsCrossAsCp932) {
+    for (const std::string& text : {Sjis("日本語\r\nテキスト"), std::string()}) {
+        ClipboardSetText(text);
+        EXPECT_EQ(ClipboardGetText(), text);
+    }
+}
+
+TEST(ApplicationTest, FormsJoinAndLeaveTheApplication) {
+    const std::size_t before = Application().Forms().size();
+    {
+        TForm first("First");
+        TForm second("Second");
+        ASSERT_EQ(Application().Forms().size(), before + 2);
+        EXPECT_EQ(Application().Forms()[before], &first);
+        EXPECT_EQ(Application().Forms()[before + 1], &second);
+        first.SetCaption(Sjis("題名"));
+        EXPECT_EQ(first.windowTitle(), QString::fromUtf8("題名"));
+        EXPECT_EQ(first.Caption(), Sjis("題名"));
+    }
+    EXPECT_EQ(Application().Forms().size(), before);
+}
+
+TEST(ApplicationTest, DroppedFilesArriveAsCp932Paths) {
+    TForm form("Form1");
+    std::vector<std::string> dropped;
+    form.OnDropFiles = [&](const std::vector<std::string>& paths) { dropped = paths; };
+    form.SetAcceptDropFiles(true);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromUtf8("/データ/一.txt")),
+                  QUrl::fromLocalFile(QStringLiteral("/b.vqk"))});
+    // A drop goes to the widget that accepted the drag when it entered.
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    const std::vector<std::string> expected = {Sjis("/データ/一.txt"), "/b.vqk"};
+    EXPECT_EQ(dropped, expected);
+}
+
+} // namespace
