@@ -1,0 +1,132 @@
+#include "app/form1.h"
+
+#include "app/site_table.h"
+#include "platform/clock.h"
+#include "platform/cp932.h"
+#include "platform/exe_path.h"
+#include "platform/files.h"
+#include "ui/controls.h"
+#include "ui/desktop.h"
+#include "ui/editor.h"
+#include "ui/list_view.h"
+#include "ui/message_boxes.h"
+#include "ui/toolbar.h"
+
+TForm1::TForm1(QWidget* parent) : TForm("Form1", parent) {
+    BuildLayout();
+    WireEvents();
+    FormCreate(this);
+}
+
+TForm1::~TForm1() {
+    FormDestroy(this);
+}
+
+void TForm1::WireEvents() {
+    for (TEditor* input : {edSiteList, edLinkTemplate, edPageTemplate}) {
+        input->OnChange = [this](TEditor* sender) { edSiteListChange(sender); };
+    }
+    lvSiteList->OnData = [this](TListView* sender, int row, TListItem& item) {
+        lvSiteListData(sender, row, item);
+    };
+    lvSiteList->OnSelectItem = [this](TListView* sender, int row, bool selected) {
+        lvSiteListSelectItem(sender, row, selected);
+    };
+    connect(tbTombola, &QToolButton::clicked, this, [this] { tbTombolaClick(tbTombola); });
+    connect(tbCopyTombola, &QToolButton::clicked, this,
+            [this] { tbCopyTombolaClick(tbCopyTombola); });
+    connect(tbAbout, &QToolButton::clicked, this, [this] { tbAboutClick(tbAbout); });
+}
+
+void TForm1::FormCreate(QObject* /*sender*/) {
+    SetupListColumns(
+        *lvSiteList,
+        Sjis("No:40 サイト名:120 サイトURL:120 サイト説明:200 書き出しフォルダ名:200"));
+    SyncListCount(*lvSiteList, *edSiteList);
+    FLinkSources = std::make_unique<TLightStrings>("=");
+    FLinkTemplates = std::make_unique<TLightStrings>("=");
+    FPageTemplates = std::make_unique<TLightStrings>("=");
+    FSoftData = std::make_unique<TLightStrings>("=");
+    SetAcceptDropFiles(true);
+}
+
+void TForm1::Startup() {
+    FRandom.Seed(TMersenneRandom::ClockSeed());
+    ShowFirstPages();
+    FRunningFolder = ExtractFilePath(ExecutablePath());
+}
+
+void TForm1::CloseQuery(bool& canClose) {
+    FormCloseQuery(this, canClose);
+}
+
+void TForm1::FormCloseQuery(QObject* /*sender*/, bool& /*canClose*/) {}
+
+void TForm1::FormDestroy(QObject* /*sender*/) {
+    FLinkSources.reset();
+    FLinkTemplates.reset();
+    FPageTemplates.reset();
+    FSoftData.reset();
+}
+
+void TForm1::AddLog(std::string_view message) {
+    std::string line;
+    if (!message.empty()) {
+        line.append("[").append(FormatLogStamp(LocalNow())).append("] : ").append(message);
+    }
+    if (FLogBatchDepth == 0) {
+        edLogs->AppendLine(line);
+        return;
+    }
+    if (FLogBufferHasLines) {
+        FLogBuffer += "\r\n";
+    }
+    FLogBuffer += line;
+    FLogBufferHasLines = true;
+}
+
+void TForm1::BeginLogBatch() {
+    ++FLogBatchDepth;
+}
+
+void TForm1::EndLogBatch() {
+    if (FLogBatchDepth > 0 && --FLogBatchDepth == 0) {
+        FlushLog();
+    }
+}
+
+void TForm1::FlushLog() {
+    if (!FLogBufferHasLines) {
+        return;
+    }
+    edLogs->AppendLine(FLogBuffer);
+    FLogBuffer.clear();
+    FLogBufferHasLines = false;
+}
+
+void TForm1::tbCopyTombolaClick(QObject* /*sender*/) {
+    ClipboardSetText(edLinkHTML->Text());
+    edLinkHTML->selectAll();
+}
+
+void TForm1::tbAboutClick(QObject* /*sender*/) {
+    ShowPlainBox(Application().Title() +
+                 Sjis("\r\n\r\nサイト同士をつなぐリンク集のページを、"
+                      "サイトリストとテンプレートからまとめて作成します。"));
+}
+
+void TForm1::lvSiteListData(TListView* /*sender*/, int row, TListItem& item) {
+    FillSiteItem(edSiteList->Lines(row), row, FRunningFolder, item);
+}
+
+void TForm1::edSiteListChange(TEditor* /*sender*/) {
+    lvSiteList->SetItemCount(edSiteList->LineCount());
+}
+
+void ShowFirstPages() {
+    for (TForm* form : Application().Forms()) {
+        for (TPageControl* pages : form->findChildren<TPageControl*>()) {
+            pages->setCurrentIndex(0);
+        }
+    }
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "generate/random.h"
+#include "text/light_strings.h"
+#include "ui/application.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TCheckBox;
+class TComboBox;
+class TEdit;
+class TEditor;
+class TImageList;
+class TLabel;
+class TListView;
+class TOpenDialog;
+class TPageControl;
+class TPanel;
+class TSaveDialog;
+class TSpinEdit;
+class TSplitter;
+class TStatusBar;
+class TTabSheet;
+class TToolBar;
+class TToolButton;
+struct TListItem;
+
+// The main window. It owns the controls and the fields the system names; its handlers read
+// their controls, call the feature code and write back.
+class TForm1 : public TForm {
+    Q_OBJECT
+public:
+    // Builds the layout, wires the events and runs FormCreate.
+    explicit TForm1(QWidget* parent = nullptr);
+    // Runs FormDestroy before the controls go.
+    ~TForm1() override;
+    Q_DISABLE_COPY_MOVE(TForm1)
+
+    void FormCreate(QObject* sender);
+    // Once, after creation and before the window is first shown.
+    void Startup();
+    void FormCloseQuery(QObject* sender, bool& canClose);
+    void FormDestroy(QObject* sender);
+
+    // Appends "[yyyy/mm/dd hh:mm:ss] : message" to the log, or an empty line for an empty
+    // message. Between BeginLogBatch and EndLogBatch the lines are gathered and reach the log
+    // in one editor operation, so a run that logs every file stays fast.
+    void AddLog(std::string_view message);
+    void BeginLogBatch();
+    void EndLogBatch();
+
+    void tbCopyTombolaClick(QObject* sender);
+    void tbAboutClick(QObject* sender);
+    void tbTombolaClick(QObject* sender);
+    void lvSiteListData(TListView* sender, int row, TListItem& item);
+    void lvSiteListSelectItem(TListView* sender, int row, bool selected);
+    void edSiteListChange(TEditor* sender);
+
+    void GenerateAll();
+    std::string BuildPage(std::string_view linkTemplate, std::string_view pageTemplate,
+                          std::string_view candidateText);
+
+    const std::string& RunningFolder() const { return FRunningFolder; }
+    TLightStrings* LinkSources() const { return FLinkSources.get(); }
+    TRandomSource& Random() { return FRandom; }
+
+    TImageList* ImageList1 = nullptr;
+    TToolBar* ToolBar1 = nullptr;
+    TToolButton* tbOpenFile = nullptr;
+    TToolButton* tbVQKSave = nullptr;
+    TToolButton* tbVQKSaveAs = nullptr;
+    TLabel* Label2 = nullptr;
+    TSpinEdit* seLinkCounts = nullptr;
+    TLabel* Label3 = nullptr;
+    TSpinEdit* seLinkPages = nullptr;
+    TLabel* Label1 = nullptr;
+    TEdit* edFileName = nullptr;
+    TToolButton* tbTombola = nullptr;
+    TToolButton* tbCopyTombola = nullptr;
+    TCheckBox* cbMemoryMode = nullptr;
+    TToolButton* tbAbout = nullptr;
+    TPageControl* PageControl1 = nullptr;
+    TTabSheet* TabSheet1 = nullptr;
+    TEditor* edSiteList = nullptr;
+    TTabSheet* TabSheet3 = nullptr;
+    TToolBar* ToolBar2 = nullptr;
+    TComboBox* cbLinkTempNames = nullptr;
+    TToolButton* tbDispLinkTemp = nullptr;
+    TToolButton* tbAddLinkTemp = nullptr;
+    TToolButton* tbDelLinkTemp = nullptr;
+    TEditor* edLinkTemplate = nullptr;
+    TSplitter* Splitter2 = nullptr;
+    TPanel* Panel1 = nullptr;
+    TToolBar* ToolBar3 = nullptr;
+    TComboBox* cbPageTempNames = nullptr;
+    TToolButton* tbDispPageTemp = nullptr;
+    TToolButton* tbAddPageTemp = nullptr;
+    TToolButton* tbDelPageTemp = nullptr;
+    TEditor* edPageTemplate = nullptr;
+    TTabSheet* tsLinkSource = nullptr;
+    TListView* lvSiteList = nullptr;
+    TSplitter* Splitter1 = nullptr;
+    TEditor* edLinkHTML = nullptr;
+    TTabSheet* TabSheet2 = nullptr;
+    TEditor* edLogs = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
+    TOpenDialog* OpenDialog1 = nullptr;
+    TSaveDialog* SaveDialog1 = nullptr;
+
+protected:
+    void CloseQuery(bool& canClose) override;
+
+private:
+    void BuildLayout();
+    void BuildToolBar1();
+    void BuildTemplatePage();
+    void BuildLinkSourcePage();
+    void WireEvents();
+    void FlushLog();
+
+    std::unique_ptr<TLightStrings> FLinkSources;
+    std::unique_ptr<TLightStrings> FLinkTemplates;
+    std::unique_ptr<TLightStrings> FPageTemplates;
+    std::unique_ptr<TLightStrings> FSoftData;
+    std::string FRunningFolder;
+    std::string FLinkTempName;
+    std::string FPageTempName;
+    TMersenneRandom FRandom;
+    int FLogBatchDepth = 0;
+    std::string FLogBuffer;
+    bool FLogBufferHasLines = false;
+};
+
+// For every form of the application, every page control on it shows its first page.
+void ShowFirstPages();

@@ -1,0 +1,192 @@
+#include "app/form1.h"
+
+#include "platform/cp932.h"
+#include "ui/controls.h"
+#include "ui/editor.h"
+#include "ui/file_dialogs.h"
+#include "ui/list_view.h"
+#include "ui/properties.h"
+#include "ui/spin_edit.h"
+#include "ui/toolbar.h"
+
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+// The tool-button pictures by the indexes the buttons name: 0 generate, 1 open, 2 delete a
+// template, 3 about, 4 add a template, 5 show a template, 6 copy, 7 save as, 8 save.
+void FillImages(TImageList& images, const QStyle& style) {
+    for (const QStyle::StandardPixmap picture :
+         {QStyle::SP_MediaPlay, QStyle::SP_DialogOpenButton, QStyle::SP_TrashIcon,
+          QStyle::SP_MessageBoxInformation, QStyle::SP_FileDialogNewFolder,
+          QStyle::SP_FileDialogContentsView, QStyle::SP_FileLinkIcon, QStyle::SP_DriveFDIcon,
+          QStyle::SP_DialogSaveButton}) {
+        images.Add(style.standardIcon(picture));
+    }
+}
+
+QFont FormFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Noto Sans CJK JP")});
+    font.setPixelSize(11);
+    return font;
+}
+
+TEditor* InputEditor(QWidget* parent, const char* name) {
+    auto* editor = new TEditor(parent, name);
+    editor->SetShowLineNumbers(true);
+    editor->SetTextMargin(8);
+    return editor;
+}
+
+TEditor* OutputEditor(QWidget* parent, const char* name) {
+    auto* editor = new TEditor(parent, name);
+    editor->SetShowLineNumbers(false);
+    editor->SetTextMargin(0);
+    return editor;
+}
+
+QVBoxLayout* FillingLayout(QWidget* parent) {
+    auto* layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+TFileDialog* SetUpDialog(TFileDialog* dialog, int options) {
+    dialog->SetDefaultExt("vqk");
+    dialog->SetFilter(Sjis("データファイル(*.dat)|*.dat|テキストファイル(*.txt)|*.txt|"
+                           "セットファイル(*.vqk)|*.vqk"));
+    dialog->SetOptions(options);
+    return dialog;
+}
+
+} // namespace
+
+void TForm1::BuildLayout() {
+    setFont(FormFont());
+    SetCaption(Sjis("Vellumo - Quastor 4号"));
+    ImageList1 = new TImageList(this, "ImageList1");
+    FillImages(*ImageList1, *style());
+
+    BuildToolBar1();
+
+    PageControl1 = new TPageControl(this, "PageControl1");
+    setCentralWidget(PageControl1);
+    TabSheet1 = new TTabSheet(PageControl1, "TabSheet1", Sjis("サイトリスト"));
+    edSiteList = InputEditor(TabSheet1, "edSiteList");
+    FillingLayout(TabSheet1)->addWidget(edSiteList);
+    PageControl1->AddPage(TabSheet1);
+    BuildTemplatePage();
+    BuildLinkSourcePage();
+    TabSheet2 = new TTabSheet(PageControl1, "TabSheet2", Sjis("ログウィンドウ"));
+    edLogs = OutputEditor(TabSheet2, "edLogs");
+    FillingLayout(TabSheet2)->addWidget(edLogs);
+    PageControl1->AddPage(TabSheet2);
+
+    StatusBar1 = new TStatusBar(this, "StatusBar1");
+    StatusBar1->setFixedHeight(19);
+    setStatusBar(StatusBar1);
+
+    OpenDialog1 = static_cast<TOpenDialog*>(SetUpDialog(
+        new TOpenDialog(this, "OpenDialog1"), ofHideReadOnly | ofFileMustExist | ofEnableSizing));
+    SaveDialog1 = static_cast<TSaveDialog*>(SetUpDialog(
+        new TSaveDialog(this, "SaveDialog1"), ofOverwritePrompt | ofHideReadOnly | ofEnableSizing));
+
+    move(0, 0);
+    resize(776, 480);
+}
+
+void TForm1::BuildToolBar1() {
+    ToolBar1 = new TToolBar(this, "ToolBar1");
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+    TToolBar& bar = *ToolBar1;
+    tbOpenFile =
+        bar.Add(new TToolButton(&bar, "tbOpenFile", ImageList1, 1, Sjis("データファイルを開く")));
+    tbVQKSave = bar.Add(new TToolButton(&bar, "tbVQKSave", ImageList1, 8, ""));
+    tbVQKSaveAs = bar.Add(new TToolButton(&bar, "tbVQKSaveAs", ImageList1, 7, ""));
+    bar.AddSeparator();
+    Label2 = bar.Add(new TLabel(&bar, "Label2", Sjis("１ページ内のリンク数")));
+    Label2->setFixedSize(107, 22);
+    Label2->setAlignment(Qt::AlignCenter);
+    seLinkCounts = bar.Add(new TSpinEdit(&bar, "seLinkCounts"));
+    seLinkCounts->setFixedSize(54, 22);
+    seLinkCounts->SetMinValue(1);
+    seLinkCounts->SetMaxValue(999);
+    seLinkCounts->SetValue(4);
+    Label3 = bar.Add(new TLabel(&bar, "Label3", Sjis("作成するページ数")));
+    Label3->setFixedSize(93, 22);
+    seLinkPages = bar.Add(new TSpinEdit(&bar, "seLinkPages"));
+    seLinkPages->setFixedSize(54, 22);
+    seLinkPages->SetMinValue(1);
+    seLinkPages->SetMaxValue(999);
+    seLinkPages->SetValue(1);
+    Label1 = bar.Add(new TLabel(&bar, "Label1", Sjis("書き出しファイル名")));
+    Label1->setFixedSize(99, 22);
+    edFileName = bar.Add(new TEdit(&bar, "edFileName"));
+    edFileName->setFixedSize(68, 22);
+    edFileName->SetText("link");
+    bar.AddSeparator();
+    tbTombola =
+        bar.Add(new TToolButton(&bar, "tbTombola", ImageList1, 0, Sjis("ランダムリンク作成")));
+    tbCopyTombola =
+        bar.Add(new TToolButton(&bar, "tbCopyTombola", ImageList1, 6,
+                                Sjis("生成されたリンクソースをクリップボードにコピー")));
+    bar.AddSeparator();
+    cbMemoryMode = bar.Add(new TCheckBox(&bar, "cbMemoryMode", Sjis("メモリモード")));
+    cbMemoryMode->setFixedSize(84, 22);
+    cbMemoryMode->SetChecked(false);
+    bar.AddSeparator();
+    tbAbout = bar.Add(new TToolButton(&bar, "tbAbout", ImageList1, 3, Sjis("このツールについて")));
+}
+
+void TForm1::BuildTemplatePage() {
+    TabSheet3 = new TTabSheet(PageControl1, "TabSheet3", Sjis("テンプレート"));
+    QVBoxLayout* page = FillingLayout(TabSheet3);
+    ToolBar2 = new TToolBar(TabSheet3, "ToolBar2");
+    cbLinkTempNames = ToolBar2->Add(new TComboBox(ToolBar2, "cbLinkTempNames"));
+    cbLinkTempNames->setFixedWidth(229);
+    tbDispLinkTemp = ToolBar2->Add(new TToolButton(ToolBar2, "tbDispLinkTemp", ImageList1, 5, ""));
+    tbAddLinkTemp = ToolBar2->Add(new TToolButton(ToolBar2, "tbAddLinkTemp", ImageList1, 4, ""));
+    tbDelLinkTemp = ToolBar2->Add(new TToolButton(ToolBar2, "tbDelLinkTemp", ImageList1, 2, ""));
+    page->addWidget(ToolBar2);
+
+    Splitter2 = new TSplitter(TabSheet3, "Splitter2", Qt::Vertical);
+    edLinkTemplate = InputEditor(Splitter2, "edLinkTemplate");
+    Panel1 = new TPanel(Splitter2, "Panel1");
+    Splitter2->addWidget(edLinkTemplate);
+    Splitter2->addWidget(Panel1);
+    Splitter2->setStretchFactor(0, 1);
+    Splitter2->setStretchFactor(1, 0);
+    page->addWidget(Splitter2);
+
+    QVBoxLayout* panel = FillingLayout(Panel1);
+    ToolBar3 = new TToolBar(Panel1, "ToolBar3");
+    cbPageTempNames = ToolBar3->Add(new TComboBox(ToolBar3, "cbPageTempNames"));
+    cbPageTempNames->setFixedWidth(229);
+    tbDispPageTemp = ToolBar3->Add(new TToolButton(ToolBar3, "tbDispPageTemp", ImageList1, 5, ""));
+    tbAddPageTemp = ToolBar3->Add(new TToolButton(ToolBar3, "tbAddPageTemp", ImageList1, 4, ""));
+    tbDelPageTemp = ToolBar3->Add(new TToolButton(ToolBar3, "tbDelPageTemp", ImageList1, 2, ""));
+    panel->addWidget(ToolBar3);
+    edPageTemplate = InputEditor(Panel1, "edPageTemplate");
+    panel->addWidget(edPageTemplate);
+    SetControlHeight(Panel1, 206);
+    PageControl1->AddPage(TabSheet3);
+}
+
+void TForm1::BuildLinkSourcePage() {
+    tsLinkSource = new TTabSheet(PageControl1, "tsLinkSource", Sjis("リンクソース"));
+    Splitter1 = new TSplitter(tsLinkSource, "Splitter1", Qt::Vertical);
+    Splitter1->setChildrenCollapsible(false);
+    lvSiteList = new TListView(Splitter1, "lvSiteList");
+    edLinkHTML = OutputEditor(Splitter1, "edLinkHTML");
+    Splitter1->addWidget(lvSiteList);
+    Splitter1->addWidget(edLinkHTML);
+    Splitter1->setStretchFactor(0, 0);
+    Splitter1->setStretchFactor(1, 1);
+    SetControlHeight(lvSiteList, 113);
+    FillingLayout(tsLinkSource)->addWidget(Splitter1);
+    PageControl1->AddPage(tsLinkSource);
+}
