@@ -46,8 +46,9 @@ TSpinEdit::TSpinEdit(QWidget* parent, const char* name) : QAbstractSpinBox(paren
 }
 
 int TSpinEdit::Value() const {
+    // A half-typed field ("", "-") must still give the generator a usable count.
     int value = 0;
-    return ParseInteger(lineEdit()->text(), value) ? value : FMinValue;
+    return ParseInteger(lineEdit()->text(), value) ? value : 1;
 }
 
 int TSpinEdit::CheckValue(int value) const {

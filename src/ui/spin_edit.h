@@ -4,7 +4,7 @@
 #include <string>
 
 // An integer field with arrows. Unlike QSpinBox it reads the number the field holds at the
-// moment: a field that holds no integer reads as MinValue, and a number typed beyond the limits
+// moment: a field that holds no integer reads as 1, and a number typed beyond the limits
 // is used unchanged until the field loses the focus, when it is brought within them.
 class TSpinEdit : public QAbstractSpinBox {
     Q_OBJECT
