@@ -61,6 +61,20 @@ bool SameTextIgnoreCase(std::string_view a, std::string_view b) {
     return MatchesAt(a, 0, b);
 }
 
+std::size_t HashIgnoreCase(std::string_view text) noexcept {
+    // FNV-1a over the folded characters; a rare collision only costs one more comparison.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        const std::uint32_t code = FoldedCharAt(text, i, length);
+        hash = (hash ^ (code & 0xFF)) * 1099511628211ull;
+        if (length == 2)
+            hash = (hash ^ (code >> 8)) * 1099511628211ull;
+        i += length;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
 std::size_t FindIgnoreCase(std::string_view text, std::string_view pattern, std::size_t from) {
     if (pattern.empty())
         return std::string_view::npos;

@@ -11,6 +11,10 @@
 // Equal when both texts have the same characters after folding.
 bool SameTextIgnoreCase(std::string_view a, std::string_view b);
 
+// A hash that agrees with SameTextIgnoreCase: texts that compare equal hash equal, so many
+// lines can be grouped in one pass instead of comparing every pair.
+std::size_t HashIgnoreCase(std::string_view text) noexcept;
+
 // Byte offset (0-based) of the first occurrence of pattern in text at or after byte offset
 // from, starting on a character boundary and compared ignoring case; npos when none.
 // An empty pattern is not searched for: the answer is npos.

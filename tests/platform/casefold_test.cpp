@@ -22,8 +22,12 @@ TEST(CaseFold, SameTextFoldsTheLettersOfTheCodePageOnly) {
         {"abc", "abcd", false},
         {"", "", true},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(SameTextIgnoreCase(Sjis(c.a), Sjis(c.b)), c.same) << c.a << " / " << c.b;
+        if (c.same) {
+            EXPECT_EQ(HashIgnoreCase(Sjis(c.a)), HashIgnoreCase(Sjis(c.b))) << c.a;
+        }
+    }
 }
 
 TEST(CaseFold, TrailBytesNeverMatchOnTheirOwn) {
