@@ -1,0 +1,96 @@
+#include "generate/engine.h"
+
+#include "docs/text_files.h"
+#include "generate/link_store.h"
+#include "generate/page_builder.h"
+#include "generate/site.h"
+#include "generate/site_list.h"
+#include "platform/cp932.h"
+#include "platform/files.h"
+#include "text/escape.h"
+#include "text/light_strings.h"
+#include "text/mbstring.h"
+
+#include <string>
+
+namespace {
+
+struct TMessages {
+    std::string FolderFailed = Sjis("フォルダを作成できませんでした\r\n\r\n[");
+    std::string Written = Sjis("リンクファイルを書き出しました[");
+    std::string WriteFailed = Sjis("リンクファイルの書き出しに失敗しました[");
+    std::string NoFolder = Sjis("書き出しフォルダが空のため書き出しませんでした[");
+    std::string Row = Sjis("行目]");
+};
+
+class TGenerator {
+public:
+    TGenerator(const TGenerateInput& input, TRandomSource& random, TLightStrings& store,
+               const TLogSink& log)
+        : FInput(input), FRandom(random), FLog(log), FSites(input.SiteList),
+          FBuilder(FSites, input.LinkTemplate, input.PageTemplate, input.LinksPerPage,
+                   input.MemoryMode ? 1 : input.PagesPerSite),
+          FStore(store, static_cast<std::size_t>(FSites.LineCount())),
+          FStem(TrimSpaces(input.OutputStem)) {
+        if (FStem.empty())
+            FStem = "link";
+    }
+
+    void Run() {
+        for (int line = 0; line < FSites.LineCount(); ++line)
+            RunSite(line);
+        FStore.Finish();
+    }
+
+private:
+    void Log(std::string message) const {
+        if (FLog)
+            FLog(message);
+    }
+
+    void RunSite(int line) {
+        const TZTTombolaRec site = ParseSiteLine(FSites.Line(line), FInput.RunningFolder);
+        if (FInput.MemoryMode) {
+            if (FInput.PagesPerSite > 0)
+                FStore.SetValue(site.URL, EscapeLineBreaks(FBuilder.Build(line, FRandom)));
+            return;
+        }
+        // An empty folder would put the pages into the root folder; such a line is more likely
+        // a slip than a wish.
+        if (site.Folder.empty()) {
+            Log(FMessages.NoFolder + std::to_string(line + 1) + FMessages.Row);
+            return;
+        }
+        const std::string folder = IncludeTrailingPathDelimiter(site.Folder);
+        if (!DirectoryExists(folder) && !ForceDirectories(folder)) {
+            Log(FMessages.FolderFailed + folder + "]");
+            return;
+        }
+        const std::string base = folder + FStem;
+        for (int page = 1; page <= FInput.PagesPerSite; ++page) {
+            const std::string text = FBuilder.Build(line, FRandom);
+            const std::string path = base + std::to_string(page) + ".html";
+            const bool written = SaveTextFile(path, text);
+            Log((written ? FMessages.Written : FMessages.WriteFailed) + path + "]");
+            if (page == 1)
+                FStore.SetValue(site.URL, EscapeLineBreaks(text));
+        }
+    }
+
+    const TGenerateInput& FInput;
+    TRandomSource& FRandom;
+    const TLogSink& FLog;
+    TMessages FMessages;
+    TSiteList FSites;
+    TPageBuilder FBuilder;
+    TLinkStoreWriter FStore;
+    std::string FStem;
+};
+
+} // namespace
+
+void GenerateLinkPages(const TGenerateInput& input, TRandomSource& random, TLightStrings& store,
+                       const TLogSink& log) {
+    TGenerator generator(input, random, store, log);
+    generator.Run();
+}

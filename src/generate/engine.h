@@ -1,0 +1,36 @@
+#pragma once
+
+// BuildPage, the plain reading of one page that the window's own BuildPage calls, comes with it.
+#include "generate/page.h"
+#include "generate/random.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class TLightStrings;
+
+// What one generation run reads from the window, as the editors hold it at the click.
+struct TGenerateInput {
+    std::string_view SiteList;
+    std::string_view LinkTemplate;
+    std::string_view PageTemplate;
+    // Trimmed of half- and full-width spaces; "link" when nothing is left.
+    std::string_view OutputStem;
+    int LinksPerPage = 4;
+    int PagesPerSite = 1;
+    bool MemoryMode = false;
+    // The executable's folder, ending in the path delimiter.
+    std::string_view RunningFolder;
+};
+
+// Receives each log message without its time stamp; the window stamps and shows it.
+using TLogSink = std::function<void(const std::string& message)>;
+
+// Builds the pages of every site of the list: in file mode writes them into the sites' folders
+// and logs every file, in memory mode writes nothing and logs nothing; in both, the first page of
+// every site goes escaped into store under the site's URL (the store is emptied first). In file
+// mode a site without a folder is skipped with a log line naming its row, as the pages would
+// otherwise land in the root folder.
+void GenerateLinkPages(const TGenerateInput& input, TRandomSource& random, TLightStrings& store,
+                       const TLogSink& log);

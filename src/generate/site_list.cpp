@@ -1,0 +1,228 @@
+#include "generate/site_list.h"
+
+#include "generate/fold_hash.h"
+#include "platform/casefold.h"
+#include "platform/cp932.h"
+#include "text/mbstring.h"
+
+#include <algorithm>
+#include <ranges>
+#include <string>
+
+namespace {
+
+constexpr std::string_view PieceStops{"\r\n\0", 3};
+
+// The pieces of one line followed by CR LF, as TLightStrings::SetText cuts a text into lines:
+// a piece ends at CR, LF or CR LF, and a zero byte ends the whole text.
+class TPieceCursor {
+public:
+    explicit TPieceCursor(std::string_view line) : FLine(line) {}
+
+    bool Next(std::string_view& piece) {
+        if (FDone)
+            return false;
+        if (FPos < FLine.size() && FLine[FPos] == '\0') {
+            FDone = FZero = true;
+            return false;
+        }
+        const std::size_t stop = std::min(FLine.find_first_of(PieceStops, FPos), FLine.size());
+        piece = FLine.substr(FPos, stop - FPos);
+        if (stop == FLine.size()) {
+            // The CR LF that joins the line to the next one ends this piece.
+            FDone = true;
+        } else if (FLine[stop] == '\0') {
+            FDone = FZero = true;
+        } else {
+            FPos = stop;
+            if (FLine[FPos] == '\r')
+                ++FPos;
+            if (FPos < FLine.size() && FLine[FPos] == '\n')
+                ++FPos;
+        }
+        return true;
+    }
+
+    bool HitZero() const noexcept { return FZero; }
+
+private:
+    std::string_view FLine;
+    std::size_t FPos = 0;
+    bool FDone = false;
+    bool FZero = false;
+};
+
+bool EndsInHalfCharacter(std::string_view piece) {
+    std::size_t leads = 0;
+    while (leads < piece.size() && IsLeadByte(piece[piece.size() - 1 - leads]))
+        ++leads;
+    return leads % 2 == 1;
+}
+
+} // namespace
+
+TSiteList::TSiteList(std::string_view text) {
+    SplitLines(text);
+    CountUnits();
+    GroupClasses();
+    MarkSwallowingUnits();
+}
+
+// Decided once here, so that drawing a link needs no look at the text of a unit whose link is
+// already filled.
+void TSiteList::MarkSwallowingUnits() {
+    int unit = 0;
+    for (std::string_view line : FLines) {
+        TPieceCursor cursor(line);
+        for (std::string_view piece; cursor.Next(piece); ++unit) {
+            if (!EndsInHalfCharacter(piece))
+                continue;
+            if (FSwallows.empty())
+                FSwallows.resize(static_cast<std::size_t>(UnitCount()));
+            FSwallows[static_cast<std::size_t>(unit)] = true;
+        }
+    }
+}
+
+void TSiteList::SplitLines(std::string_view text) {
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::string_view before = rest;
+        const std::string line = CutLine(rest);
+        FLines.push_back(before.substr(0, line.size()));
+    }
+    FLines.shrink_to_fit();
+}
+
+void TSiteList::CountUnits() {
+    const bool plain = std::ranges::none_of(FLines, [](std::string_view line) {
+        return line.find_first_of(PieceStops) != std::string_view::npos;
+    });
+    if (plain)
+        return;
+    FUnitStart.reserve(FLines.size() + 1);
+    int units = 0;
+    for (int i = 0; i < LineCount(); ++i) {
+        FUnitStart.push_back(units);
+        TPieceCursor cursor(Line(i));
+        std::string_view piece;
+        while (cursor.Next(piece))
+            ++units;
+        if (cursor.HitZero())
+            FStopLines.push_back(i);
+    }
+    FUnitStart.push_back(units);
+}
+
+// Lines are sorted by their folded hash, so equal lines meet in one run and only lines of a run
+// are compared; sorting numbers stays in cache where a hash table of long lines would not.
+std::size_t TSiteList::AssignClasses() {
+    const std::size_t lineCount = FLines.size();
+    std::vector<std::pair<std::size_t, int>> byHash(lineCount);
+    for (std::size_t i = 0; i < lineCount; ++i)
+        byHash[i] = {FoldedHash(FLines[i]), static_cast<int>(i)};
+    std::sort(byHash.begin(), byHash.end());
+    FLineClass.assign(lineCount, -1);
+    int classCount = 0;
+    for (std::size_t run = 0; run < lineCount;) {
+        std::size_t end = run + 1;
+        while (end < lineCount && byHash[end].first == byHash[run].first)
+            ++end;
+        // Different texts share a hash only by rare accident, so a run is one class at once.
+        for (std::size_t j = run; j < end; ++j) {
+            const auto line = static_cast<std::size_t>(byHash[j].second);
+            if (FLineClass[line] >= 0)
+                continue;
+            FLineClass[line] = classCount;
+            for (std::size_t k = j + 1; k < end; ++k) {
+                const auto other = static_cast<std::size_t>(byHash[k].second);
+                if (FLineClass[other] < 0 && SameTextIgnoreCase(FLines[line], FLines[other]))
+                    FLineClass[other] = classCount;
+            }
+            ++classCount;
+        }
+        run = end;
+    }
+    return static_cast<std::size_t>(classCount);
+}
+
+void TSiteList::GroupClasses() {
+    const std::size_t lineCount = FLines.size();
+    std::vector<int> classSize(AssignClasses(), 0);
+    for (const int cls : FLineClass)
+        ++classSize[static_cast<std::size_t>(cls)];
+    const std::size_t classCount = classSize.size();
+    FClassFirst.assign(classCount + 1, 0);
+    for (std::size_t c = 0; c < classCount; ++c)
+        FClassFirst[c + 1] = FClassFirst[c] + classSize[c];
+    // Filling in list order keeps every class's lines ascending.
+    std::vector<int> next(FClassFirst.begin(), FClassFirst.end() - 1);
+    FClassLines.resize(lineCount);
+    FClassUnitsThrough.resize(lineCount);
+    for (std::size_t i = 0; i < lineCount; ++i) {
+        const int slot = next[static_cast<std::size_t>(FLineClass[i])]++;
+        const int line = static_cast<int>(i);
+        const int before = slot == FClassFirst[static_cast<std::size_t>(FLineClass[i])]
+                               ? 0
+                               : FClassUnitsThrough[static_cast<std::size_t>(slot - 1)];
+        FClassLines[static_cast<std::size_t>(slot)] = line;
+        FClassUnitsThrough[static_cast<std::size_t>(slot)] =
+            before + UnitStart(line + 1) - UnitStart(line);
+    }
+    FClassCandidates.resize(classCount);
+    for (std::size_t c = 0; c < classCount; ++c)
+        FClassCandidates[c] = ClassCandidateCount(static_cast<int>(c));
+}
+
+int TSiteList::UnitStart(int line) const {
+    return FUnitStart.empty() ? line : FUnitStart[static_cast<std::size_t>(line)];
+}
+
+int TSiteList::ClassCandidateCount(int cls) const {
+    const auto first = FClassLines.begin() + FClassFirst[static_cast<std::size_t>(cls)];
+    const auto last = FClassLines.begin() + FClassFirst[static_cast<std::size_t>(cls) + 1];
+    const auto unitsBefore = [&](auto member) {
+        return member == first
+                   ? 0
+                   : FClassUnitsThrough[static_cast<std::size_t>(member - FClassLines.begin() - 1)];
+    };
+    // The class's own lines never end its candidates, as they are not among them; they all
+    // hold a zero byte or none does, so at most as many stop lines are passed as it has lines.
+    const auto stop = std::ranges::find_if(
+        FStopLines, [&](int line) { return FLineClass[static_cast<std::size_t>(line)] != cls; });
+    if (stop == FStopLines.end())
+        return UnitStart(LineCount()) - unitsBefore(last);
+    return UnitStart(*stop + 1) - unitsBefore(std::lower_bound(first, last, *stop));
+}
+
+int TSiteList::CandidateCount(int line) const {
+    return FClassCandidates[static_cast<std::size_t>(FLineClass[static_cast<std::size_t>(line)])];
+}
+
+int TSiteList::CandidateUnit(int line, int position) const {
+    const std::size_t cls = static_cast<std::size_t>(FLineClass[static_cast<std::size_t>(line)]);
+    const int first = FClassFirst[cls];
+    const int count = FClassFirst[cls + 1] - first;
+    // Candidates after the t-th line of the class start at UnitStart(line + 1) less the units of
+    // the class's lines through it; the class's lines at or before the position are skipped.
+    const auto skipped = [&](int t) {
+        const std::size_t member = static_cast<std::size_t>(first + t);
+        return UnitStart(FClassLines[member] + 1) - FClassUnitsThrough[member] <= position;
+    };
+    const int passed = *std::ranges::partition_point(std::views::iota(0, count), skipped);
+    return passed == 0
+               ? position
+               : position + FClassUnitsThrough[static_cast<std::size_t>(first + passed - 1)];
+}
+
+std::string_view TSiteList::UnitText(int unit) const {
+    if (FUnitStart.empty())
+        return Line(unit);
+    const auto after = std::upper_bound(FUnitStart.begin(), FUnitStart.end(), unit);
+    const int line = static_cast<int>(after - FUnitStart.begin()) - 1;
+    TPieceCursor cursor(Line(line));
+    std::string_view piece;
+    for (int skip = unit - FUnitStart[static_cast<std::size_t>(line)]; skip >= 0; --skip)
+        cursor.Next(piece);
+    return piece;
+}

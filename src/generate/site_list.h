@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+// The site list taken apart once for a generation run, as views into the caller's text (which
+// must outlive it).
+//
+// Sites are the lines CutLine cuts. A site's candidates are the other lines, minus every line
+// equal to its own ignoring case, joined with CR LF and split again as a TLightStrings splits a
+// text: a candidate is one such piece (a unit). For an ordinary line, without CR, LF or zero
+// bytes, its unit is the line itself; a zero byte ends the joined text there. Lines equal to
+// each other share one class, and a candidate is found by its position without building the
+// list: the units of all lines in order, with the class's own lines skipped by a binary search.
+class TSiteList {
+public:
+    explicit TSiteList(std::string_view text);
+
+    int LineCount() const noexcept { return static_cast<int>(FLines.size()); }
+    std::string_view Line(int line) const { return FLines[static_cast<std::size_t>(line)]; }
+
+    // Pieces of all lines together; units are numbered 0 .. UnitCount() - 1.
+    int UnitCount() const { return UnitStart(LineCount()); }
+    // Number of candidates of the site on the line.
+    int CandidateCount(int line) const;
+    // The unit at the 0-based position among the line's candidates (position below the count).
+    int CandidateUnit(int line, int position) const;
+    std::string_view UnitText(int unit) const;
+    // True when the unit ends in half a double-byte character: the CR after it in a shuffled
+    // text reads as that character's trail byte, so CutLine carries on into the next unit.
+    bool UnitSwallowsLineBreak(int unit) const {
+        return !FSwallows.empty() && FSwallows[static_cast<std::size_t>(unit)];
+    }
+
+private:
+    void SplitLines(std::string_view text);
+    void CountUnits();
+    std::size_t AssignClasses();
+    void GroupClasses();
+    void MarkSwallowingUnits();
+    int ClassCandidateCount(int cls) const;
+    // Units before the line; LineCount() gives the total.
+    int UnitStart(int line) const;
+
+    std::vector<std::string_view> FLines;
+    // Units before each line (one more entry for the end); empty while every line is one unit.
+    std::vector<int> FUnitStart;
+    // Lines holding a zero byte, in order: the first one a site sees ends its candidates.
+    std::vector<int> FStopLines;
+    // By unit; empty while no unit swallows a line break, as with every ordinary list.
+    std::vector<bool> FSwallows;
+    std::vector<int> FLineClass;
+    // The lines of each class, class after class, each class in list order, beside the units
+    // of the class's lines up to and including that one.
+    std::vector<int> FClassFirst;
+    std::vector<int> FClassLines;
+    std::vector<int> FClassUnitsThrough;
+    std::vector<int> FClassCandidates;
+};

@@ -1,0 +1,320 @@
+#include "generate/engine.h"
+
+#include "docs/text_files.h"
+#include "platform/cp932.h"
+#include "test_support.h"
+#include "text/escape.h"
+#include "text/light_strings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Written out step by step: GCC 12 warns falsely on a literal plus a temporary string.
+std::string Numbered(const char* prefix, int i) {
+    std::string text(prefix);
+    text += std::to_string(i);
+    return text;
+}
+
+class EngineTest : public ::testing::Test {
+protected:
+    void Run(std::uint64_t seed = 1) {
+        TGenerateInput input;
+        input.SiteList = SiteList;
+        input.LinkTemplate = LinkTemplate;
+        input.PageTemplate = PageTemplate;
+        input.OutputStem = Stem;
+        input.LinksPerPage = Links;
+        input.PagesPerSite = Pages;
+        input.MemoryMode = MemoryMode;
+        input.RunningFolder = FRunningFolder;
+        TMersenneRandom random(seed);
+        Log.clear();
+        GenerateLinkPages(input, random, Store,
+                          [this](const std::string& message) { Log.push_back(message); });
+    }
+
+    const std::string& Root() const { return FRunningFolder; }
+    std::string Page(const std::string& url) const {
+        return UnescapeLineBreaks(Store.GetValue(url));
+    }
+    std::string File(const std::string& relative) const {
+        std::ifstream in(Temp.Path() / relative, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The links of a page, each a line.
+    static std::multiset<std::string> LinksOf(std::string page) {
+        page += "\r\n";
+        std::multiset<std::string> links;
+        for (std::size_t end = page.find("\r\n"); end != std::string::npos;
+             end = page.find("\r\n")) {
+            links.insert(page.substr(0, end));
+            page.erase(0, end + 2);
+        }
+        return links;
+    }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(Temp.Path()))
+            names.push_back(fs::relative(entry.path(), Temp.Path()).generic_string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string Written(const std::string& relative) const {
+        return Sjis("リンクファイルを書き出しました[") + Root() + relative + "]";
+    }
+
+    TTempFolder Temp;
+    const std::string FRunningFolder = Temp.Name();
+    TLightStrings Store{"="};
+    std::vector<std::string> Log;
+    std::string SiteList;
+    std::string LinkTemplate = "[{$Name}]";
+    std::string PageTemplate = "{$Links}";
+    std::string Stem = "p";
+    int Links = 1;
+    int Pages = 1;
+    bool MemoryMode = false;
+};
+
+const std::string ThreeSites =
+    "A,a,,{$RunningFolder}A\r\nB,b,,{$RunningFolder}B\r\nC,c,,{$RunningFolder}C";
+
+TEST_F(EngineTest, ThreeSitesWithOneLinkAlwaysLinkTheSameWay) {
+    SiteList = ThreeSites;
+    Pages = 2;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        MemoryMode = seed % 2 == 0;
+        Run(seed);
+        EXPECT_EQ(Page("a"), "[C]");
+        EXPECT_EQ(Page("b"), "[C]");
+        EXPECT_EQ(Page("c"), "[B]");
+        if (!MemoryMode) {
+            for (const char* page : {"1", "2"}) {
+                EXPECT_EQ(File(std::string("A/p") + page + ".html"), "[C]\r\n");
+                EXPECT_EQ(File(std::string("B/p") + page + ".html"), "[C]\r\n");
+                EXPECT_EQ(File(std::string("C/p") + page + ".html"), "[B]\r\n");
+            }
+        }
+    }
+}
+
+TEST_F(EngineTest, PagesHoldEveryOtherSiteOnceAwayFromItsPlaceThenEmptyLinks) {
+    for (int i = 0; i < 6; ++i)
+        SiteList.append("s")
+            .append(std::to_string(i))
+            .append(",u")
+            .append(std::to_string(i))
+            .append(",,\r\n");
+    MemoryMode = true;
+    Links = 7;
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+        Run(seed);
+        for (int i = 0; i < 6; ++i) {
+            std::string page = Page(Numbered("u", i)) + "\r\n";
+            std::set<std::string> names;
+            for (int k = 0; k < 7; ++k) {
+                const std::size_t end = page.find("\r\n");
+                const std::string link = page.substr(0, end);
+                page.erase(0, end + 2);
+                if (k >= 5) {
+                    EXPECT_EQ(link, "[]");
+                    continue;
+                }
+                const int j = std::stoi(link.substr(2));
+                EXPECT_NE(j, i) << "self link";
+                EXPECT_NE(j < i ? j : j - 1, k) << "candidate in its own place";
+                EXPECT_TRUE(names.insert(link).second) << "repeated " << link;
+            }
+            EXPECT_EQ(page, "");
+        }
+    }
+}
+
+TEST_F(EngineTest, OneSiteGetsOnlyEmptyLinks) {
+    SiteList = "A,a,e,";
+    LinkTemplate = "<{$Name}|{$URL}|{$Exp}>";
+    Links = 3;
+    MemoryMode = true;
+    Run();
+    EXPECT_EQ(Page("a"), "<||>\r\n<||>\r\n<||>");
+}
+
+TEST_F(EngineTest, MemoryModeTouchesNoFileAndLogsNothing) {
+    SiteList = "A,a,,{$RunningFolder}missing/A\r\nB,b,,{$RunningFolder}missing/B\r\n";
+    MemoryMode = true;
+    Pages = 5;
+    Run();
+    EXPECT_TRUE(Files().empty());
+    EXPECT_TRUE(Log.empty());
+    EXPECT_EQ(Store.GetText(), "a=[B]\r\nb=[A]\r\n");
+}
+
+TEST_F(EngineTest, FileModeWritesNumberedPagesInOrderAndStoresPageOne) {
+    for (int i = 0; i < 8; ++i) {
+        const std::string n = std::to_string(i);
+        SiteList.append("s")
+            .append(n)
+            .append(",u")
+            .append(n)
+            .append(",,{$RunningFolder}f")
+            .append(n)
+            .append("\r\n");
+    }
+    Links = 7;
+    Pages = 3;
+    Run();
+    std::vector<std::string> expectedLog;
+    bool pagesDiffer = false;
+    ASSERT_EQ(Store.Count(), 8);
+    for (int i = 0; i < 8; ++i) {
+        const std::string folder = Numbered("f", i) + "/";
+        for (int page = 1; page <= 3; ++page)
+            expectedLog.push_back(Written(folder + Numbered("p", page) + ".html"));
+        EXPECT_EQ(Store.GetValue(Numbered("u", i)), EscapeLineBreaks(File(folder + "p1.html")));
+        pagesDiffer = pagesDiffer || File(folder + "p1.html") != File(folder + "p2.html");
+    }
+    EXPECT_EQ(Log, expectedLog);
+    EXPECT_TRUE(pagesDiffer);
+    EXPECT_EQ(Files().size(), 8u * 4u);
+}
+
+TEST_F(EngineTest, FailedWriteIsLoggedAndPageOneStoredAnyway) {
+    SiteList = "A,a,,{$RunningFolder}A\r\nB,b,,{$RunningFolder}B";
+    Pages = 2;
+    fs::create_directories(Temp.Path() / "A" / "p1.html");
+    Run();
+    EXPECT_EQ(Log, (std::vector<std::string>{
+                       Sjis("リンクファイルの書き出しに失敗しました[") + Root() + "A/p1.html]",
+                       Written("A/p2.html"), Written("B/p1.html"), Written("B/p2.html")}));
+    EXPECT_EQ(Page("a"), "[B]");
+    EXPECT_EQ(File("A/p2.html"), "[B]\r\n");
+}
+
+TEST_F(EngineTest, FoldersAreCreatedWithParentsOrTheSiteIsSkipped) {
+    std::ofstream(Temp.Path() / "file.txt") << "x";
+    SiteList = "A,a,,{$RunningFolder}deep/er/A\r\nB,b,,{$RunningFolder}file.txt/B\r\n"
+               "C,c,,{$RunningFolder}C/";
+    Run();
+    EXPECT_EQ(Log, (std::vector<std::string>{Written("deep/er/A/p1.html"),
+                                             Sjis("フォルダを作成できませんでした\r\n\r\n[") +
+                                                 Root() + "file.txt/B/]",
+                                             Written("C/p1.html")}));
+    EXPECT_EQ(Store.GetText(), "a=[C]\r\nc=[B]\r\n");
+}
+
+TEST_F(EngineTest, BlankLinesAndEmptyFoldersAreSkippedInFileMode) {
+    SiteList = "A,a,,{$RunningFolder}A\r\n\r\nX,x,,\r\nB,b,,{$RunningFolder}B\r\n";
+    Links = 3;
+    Run();
+    const std::string skipped = Sjis("書き出しフォルダが空のため書き出しませんでした[");
+    EXPECT_EQ(Log, (std::vector<std::string>{Written("A/p1.html"), skipped + "2" + Sjis("行目]"),
+                                             skipped + "3" + Sjis("行目]"), Written("B/p1.html")}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"A", "A/p1.html", "B", "B/p1.html"}));
+    EXPECT_EQ(Store.Count(), 2);
+    // The blank line is still a candidate of the others.
+    EXPECT_EQ(LinksOf(Page("a")), (std::multiset<std::string>{"[]", "[X]", "[B]"}));
+}
+
+TEST_F(EngineTest, BlankLinesInMemoryModeLinkOnlyToNonBlankLines) {
+    SiteList = "A,a,,\r\n\r\nB,b,,\r\n\r\n";
+    MemoryMode = true;
+    Links = 3;
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+        Run(seed);
+        // Both blank lines share the entry named "" and neither links to a blank line.
+        EXPECT_EQ(Page(""), "[B]\r\n[A]\r\n[]");
+        EXPECT_EQ(LinksOf(Page("a")), (std::multiset<std::string>{"[]", "[]", "[B]"}));
+    }
+}
+
+TEST_F(EngineTest, LinesEqualIgnoringCaseExcludeEachOther) {
+    SiteList = "A,u,,\r\na,U,,\r\nB,b,,";
+    MemoryMode = true;
+    Links = 3;
+    Run();
+    // u and U share one entry, which the later site fills and names.
+    EXPECT_EQ(Store.GetText(), "U=[B]##CRLF##[]##CRLF##[]\r\nb=[a]##CRLF##[A]##CRLF##[]\r\n");
+}
+
+TEST_F(EngineTest, StoreMatchesSuccessiveSetValueCalls) {
+    SiteList = "X,Url,,{$RunningFolder}X\r\nE,a=b,,{$RunningFolder}E\r\n"
+               "Y,URL,,{$RunningFolder}Y\r\nF,A,,{$RunningFolder}F\r\n"
+               "G,a=b,,{$RunningFolder}G\r\nH,,,{$RunningFolder}H\r\nI,,,{$RunningFolder}I";
+    Links = 6;
+    Run(5);
+    TLightStrings expected("=");
+    for (const auto& [folder, url] : std::vector<std::pair<std::string, std::string>>{{"X", "Url"},
+                                                                                      {"E", "a=b"},
+                                                                                      {"Y", "URL"},
+                                                                                      {"F", "A"},
+                                                                                      {"G", "a=b"},
+                                                                                      {"H", ""},
+                                                                                      {"I", ""}})
+        expected.SetValue(url, EscapeLineBreaks(File(folder + "/p1.html")));
+    EXPECT_EQ(Store.GetText(), expected.GetText());
+    EXPECT_EQ(Store.Capacity(), expected.Capacity());
+    // The URL with "=" stays unreachable; "A" took over the entry whose name is "a".
+    EXPECT_EQ(Store.IndexOfName("a=b"), -1);
+    EXPECT_EQ(Store.At(1).substr(0, 2), "A=");
+}
+
+TEST_F(EngineTest, StemIsTrimmedAndDefaultsToLink) {
+    SiteList = "A,a,,{$RunningFolder}A\r\nB,b,,{$RunningFolder}B";
+    for (const auto& [stem, file] :
+         std::vector<std::pair<std::string, std::string>>{{" " + Sjis("　") + " ", "A/link1.html"},
+                                                          {"", "A/link1.html"},
+                                                          {Sjis("　") + "x y ", "A/x y1.html"}}) {
+        Stem = stem;
+        Run();
+        EXPECT_EQ(Log.front(), Written(file)) << stem;
+    }
+}
+
+TEST_F(EngineTest, ZeroLinksOrZeroPages) {
+    SiteList = "A,a,,{$RunningFolder}A\r\nB,b,,{$RunningFolder}new/B";
+    PageTemplate = "<{$Links}>";
+    Links = 0;
+    Run();
+    EXPECT_EQ(File("A/p1.html"), "<>\r\n");
+    EXPECT_EQ(Page("b"), "<>");
+    Links = -3;
+    Run();
+    EXPECT_EQ(File("new/B/p1.html"), "<>\r\n");
+    fs::remove_all(Temp.Path() / "new");
+    Links = 2;
+    Pages = 0;
+    Run();
+    EXPECT_TRUE(Log.empty());
+    EXPECT_EQ(Store.Count(), 0);
+    EXPECT_TRUE(fs::is_directory(Temp.Path() / "new" / "B"));
+    EXPECT_TRUE(fs::is_empty(Temp.Path() / "new" / "B"));
+}
+
+TEST_F(EngineTest, LinkTemplateEndingInALineBreakLeavesEmptyLinesBetweenLinks) {
+    SiteList = ThreeSites;
+    LinkTemplate = "[{$Name}]\r\n";
+    Links = 2;
+    Run();
+    EXPECT_EQ(File("A/p1.html"), "[C]\r\n\r\n[B]\r\n\r\n");
+}
+
+TEST_F(EngineTest, PlaceholdersAreReplacedOneAfterTheOther) {
+    SiteList = "N{$URL},u1,e1\r\nM,u2,{$Name}";
+    LinkTemplate = "{$name}|{$url}|{$EXP}";
+    PageTemplate = "{$links}-{$LINKS}";
+    MemoryMode = true;
+    Run();
+    EXPECT_EQ(Page("u1"), "M|u2|{$Name}\r\n-M|u2|{$Name}");
+    EXPECT_EQ(Page("u2"), "Nu1|u1|e1\r\n-Nu1|u1|e1");
+}
+
+} // namespace
