@@ -120,7 +120,7 @@ std::size_t TSiteList::AssignClasses() {
     const std::size_t lineCount = FLines.size();
     std::vector<std::pair<std::size_t, int>> byHash(lineCount);
     for (std::size_t i = 0; i < lineCount; ++i)
-        byHash[i] = {FoldedHash(FLines[i]), static_cast<int>(i)};
+        byHash[i] = {HashIgnoreCase(FLines[i]), static_cast<int>(i)};
     std::sort(byHash.begin(), byHash.end());
     FLineClass.assign(lineCount, -1);
     int classCount = 0;

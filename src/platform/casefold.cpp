@@ -3,7 +3,6 @@
 #include "platform/cp932.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -89,11 +88,17 @@ std::size_t FindIgnoreCase(std::string_view text, std::string_view pattern, std:
 std::size_t FindOnCharBoundary(std::string_view text, std::string_view pattern, std::size_t from) {
     if (pattern.empty())
         return std::string_view::npos;
-    const char first = pattern[0];
-    for (std::size_t i = from; i < text.size() && pattern.size() <= text.size() - i;) {
-        if (text[i] == first && std::memcmp(text.data() + i, pattern.data(), pattern.size()) == 0)
-            return i;
-        i += IsLeadByte(text[i]) ? 2 : 1;
+    // The library's search finds the candidates; walking the characters from the last known
+    // boundary up to each candidate tells whether it starts a character. The walk only ever
+    // moves forward, so the search stays linear, and long texts without the pattern (escaping a
+    // page without TABs) cost one fast scan.
+    std::size_t boundary = from;
+    for (std::size_t candidate = text.find(pattern, from); candidate != std::string_view::npos;
+         candidate = text.find(pattern, boundary)) {
+        while (boundary < candidate)
+            boundary += IsLeadByte(text[boundary]) ? 2 : 1;
+        if (boundary == candidate)
+            return candidate;
     }
     return std::string_view::npos;
 }

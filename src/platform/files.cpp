@@ -20,6 +20,11 @@ std::string NativePath(std::string_view path) {
     return Cp932ToUtf8(path);
 }
 
+// A zero byte would cut the name short on its way to the system and name another file.
+bool Usable(std::string_view path) {
+    return !path.empty() && path.find('\0') == std::string_view::npos;
+}
+
 // Byte offset just past the last delimiter that starts a character, or 0. The walk follows the
 // conversion to file-system names, so it splits a path where the file system will.
 std::size_t NameStart(std::string_view path) {
@@ -81,16 +86,16 @@ std::string ExtractFileName(std::string_view path) {
 
 bool FileExists(std::string_view path) {
     struct stat st {};
-    return !path.empty() && ::stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return Usable(path) && ::stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool DirectoryExists(std::string_view path) {
     struct stat st {};
-    return !path.empty() && ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return Usable(path) && ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool ForceDirectories(std::string_view path) {
-    if (path.empty())
+    if (!Usable(path))
         return false;
     std::error_code ec;
     const fs::path native(NativePath(path));
@@ -99,6 +104,8 @@ bool ForceDirectories(std::string_view path) {
 }
 
 bool RenameFile(std::string_view from, std::string_view to) {
+    if (!Usable(from) || !Usable(to))
+        return false;
     const std::string src = NativePath(from);
     const std::string dst = NativePath(to);
     if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0)
@@ -113,11 +120,13 @@ bool RenameFile(std::string_view from, std::string_view to) {
 }
 
 bool DeleteFile(std::string_view path) {
-    return ::unlink(NativePath(path).c_str()) == 0;
+    return Usable(path) && ::unlink(NativePath(path).c_str()) == 0;
 }
 
 bool ReadWholeFile(std::string_view path, std::string& bytes) {
     bytes.clear();
+    if (!Usable(path))
+        return false;
     const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -145,9 +154,22 @@ bool ReadWholeFile(std::string_view path, std::string& bytes) {
 }
 
 bool WriteWholeFileAtomic(std::string_view path, std::string_view bytes) {
-    if (path.empty())
+    if (!Usable(path))
         return false;
     const std::string target = NativePath(path);
+    // A file that is not there yet has no content to lose: it is written in place, and a failed
+    // write removes what it left. Only replacing a file needs the detour through a temporary
+    // file, which costs a run that writes thousands of new pages a good part of its time.
+    const int direct = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (direct >= 0) {
+        const bool written = WriteAll(direct, bytes);
+        if (::close(direct) == 0 && written)
+            return true;
+        ::unlink(target.c_str());
+        return false;
+    }
+    if (errno != EEXIST)
+        return false;
     const std::string temp = TempNameFor(target);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)

@@ -57,9 +57,11 @@ void TLightStrings::SetCapacity(int capacity) {
         return;
     if (capacity < FCount)
         IndexError();
+    // Memory goes back only when the capacity is lowered; shrinking on a growth step would undo
+    // the vector's geometric growth and make a long run of Add quadratic.
     if (capacity == 0)
         std::vector<std::string>().swap(FItems);
-    else if (static_cast<std::size_t>(capacity) < FItems.capacity())
+    else if (capacity < FCapacity)
         FItems.shrink_to_fit();
     FCapacity = capacity;
 }

@@ -56,6 +56,10 @@ TEST_F(FilesTest, FailedWritesAnswerFalseAndKeepWhatWasThere) {
     EXPECT_TRUE(fs::is_directory(FRoot / "dir"));
     EXPECT_FALSE(WriteWholeFileAtomic(Path("missing/a.txt"), "x"));
     EXPECT_FALSE(WriteWholeFileAtomic("", "x"));
+    // A zero byte must not cut the name short and hit "dir" or a file beside it.
+    EXPECT_FALSE(WriteWholeFileAtomic(Path(std::string("dir\0x", 5)), "x"));
+    EXPECT_FALSE(ForceDirectories(Path(std::string("new\0x", 5))));
+    EXPECT_FALSE(fs::exists(FRoot / "new"));
     EXPECT_EQ(std::distance(fs::directory_iterator(FRoot), fs::directory_iterator()), 1);
 }
 
