@@ -48,6 +48,13 @@ private:
             FLog(message);
     }
 
+    bool EnsureFolder(const std::string& folder) const {
+        if (DirectoryExists(folder) || ForceDirectories(folder))
+            return true;
+        Log(FMessages.FolderFailed + folder + "]");
+        return false;
+    }
+
     void RunSite(int line) {
         const TZTTombolaRec site = ParseSiteLine(FSites.Line(line), FInput.RunningFolder);
         if (FInput.MemoryMode) {
@@ -62,15 +69,23 @@ private:
             return;
         }
         const std::string folder = IncludeTrailingPathDelimiter(site.Folder);
-        if (!DirectoryExists(folder) && !ForceDirectories(folder)) {
-            Log(FMessages.FolderFailed + folder + "]");
+        if (FInput.PagesPerSite <= 0) {
+            EnsureFolder(folder);
             return;
         }
         const std::string base = folder + FStem;
         for (int page = 1; page <= FInput.PagesPerSite; ++page) {
             const std::string text = FBuilder.Build(line, FRandom);
             const std::string path = base + std::to_string(page) + ".html";
-            const bool written = SaveTextFile(path, text);
+            bool written = SaveTextFile(path, text);
+            // The folder is looked at only when the first page cannot be written: on a run over
+            // existing folders that saves a look-up per site, and the outcome is the same as
+            // making sure of the folder first.
+            if (!written && page == 1 && !DirectoryExists(folder)) {
+                if (!EnsureFolder(folder))
+                    return;
+                written = SaveTextFile(path, text);
+            }
             Log((written ? FMessages.Written : FMessages.WriteFailed) + path + "]");
             if (page == 1)
                 FStore.SetValue(site.URL, EscapeLineBreaks(text));

@@ -58,6 +58,16 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// The mode a newly created file gets; umask can only be read by setting it, so once.
+mode_t NewFileMode() {
+    static const mode_t mode = [] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return mode;
+}
+
 std::string TempNameFor(const std::string& nativePath) {
     static std::atomic<unsigned> counter{0};
     const std::size_t slash = nativePath.rfind('/');
@@ -176,7 +186,8 @@ bool WriteWholeFileAtomic(std::string_view path, std::string_view bytes) {
         return false;
     // A replaced file keeps the permissions the user gave it.
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        (st.st_mode & 07777) != NewFileMode())
         ::fchmod(fd, st.st_mode & 07777);
     const bool written = WriteAll(fd, bytes);
     const bool closed = ::close(fd) == 0;

@@ -49,6 +49,15 @@ TEST_F(FilesTest, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(FRoot), fs::directory_iterator()), 1);
 }
 
+TEST_F(FilesTest, AReplacedFileKeepsItsPermissions) {
+    const std::string file = Path("mode.txt");
+    ASSERT_TRUE(WriteWholeFileAtomic(file, "old"));
+    fs::permissions(FRoot / "mode.txt", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(WriteWholeFileAtomic(file, "new"));
+    EXPECT_EQ(fs::status(FRoot / "mode.txt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(FilesTest, FailedWritesAnswerFalseAndKeepWhatWasThere) {
     fs::create_directories(FRoot / "dir");
     std::ofstream(FRoot / "dir" / "inner") << "keep";
