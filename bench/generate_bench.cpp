@@ -10,6 +10,7 @@
 // is its own; time should grow about linearly, and the peak should stay below four times the
 // site list plus 64 MB.
 
+#include "bench_sites.h"
 #include "generate/engine.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
@@ -30,34 +31,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
-
-const std::string LinkTemplate = "<a href=\"{$URL}\">{$Name}</a> {$Exp}<br>";
-const std::string PageTemplate =
-    "<html><head><title>Links</title></head><body>\r\n{$Links}</body></html>\r\n";
-const std::string ShortLinkTemplate = "<a href=\"{$URL}\">{$Name}</a>";
-
-std::string SiteFolder(int site) {
-    return "s/" + std::to_string(site / 1000) + "/" + std::to_string(site);
-}
-
-// Sites as users keep them, with double-byte names and descriptions.
-std::string MakeSiteList(int sites) {
-    const std::string name = Sjis("ソフト紹介");
-    const std::string exp = Sjis("＝表示ソフトの説明＝");
-    std::string text;
-    text.reserve(static_cast<std::size_t>(sites) * 100);
-    for (int i = 0; i < sites; ++i) {
-        const std::string number = std::to_string(i);
-        text += name + number + ",http://example.jp/" + number + "/," + exp + number +
-                ",{$RunningFolder}" + SiteFolder(i) + "\r\n";
-    }
-    return text;
-}
-
-double Seconds(TClock::time_point start) {
-    return std::chrono::duration<double>(TClock::now() - start).count();
-}
+using bench::LinkTemplate;
+using bench::MakeSiteList;
+using bench::PageTemplate;
+using bench::Seconds;
+using bench::ShortLinkTemplate;
+using bench::SiteFolder;
+using bench::TClock;
 
 double RunEngine(const std::string& siteList, const std::string& root, const std::string& link,
                  int links, bool memoryMode, TLightStrings& store) {

@@ -7,6 +7,7 @@
 // takes at most three times the engine run. Both write into fresh folders.
 
 #include "app/form1.h"
+#include "bench_sites.h"
 #include "generate/engine.h"
 #include "platform/cp932.h"
 #include "platform/exe_path.h"
@@ -26,27 +27,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
-
-const std::string LinkTemplate = "<a href=\"{$URL}\">{$Name}</a> {$Exp}<br>";
-const std::string PageTemplate =
-    "<html><head><title>Links</title></head><body>\r\n{$Links}</body></html>\r\n";
-
-std::string MakeSiteList(int sites) {
-    const std::string name = Sjis("ソフト紹介");
-    const std::string exp = Sjis("＝表示ソフトの説明＝");
-    std::string text;
-    for (int i = 0; i < sites; ++i) {
-        const std::string number = std::to_string(i);
-        text += name + number + ",http://example.jp/" + number + "/," + exp + number +
-                ",{$RunningFolder}s/" + std::to_string(i / 1000) + "/" + number + "\r\n";
-    }
-    return text;
-}
-
-double Seconds(TClock::time_point start) {
-    return std::chrono::duration<double>(TClock::now() - start).count();
-}
+using bench::LinkTemplate;
+using bench::MakeSiteList;
+using bench::PageTemplate;
+using bench::Seconds;
+using bench::TClock;
 
 double RunEngine(const std::string& siteList, const std::string& runningFolder) {
     TGenerateInput input;

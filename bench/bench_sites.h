@@ -1,0 +1,41 @@
+#pragma once
+
+// What the generation benchmarks feed the generator: a site list as users keep it, with
+// double-byte names and descriptions and a folder per site, and templates of a usual size.
+
+#include "platform/cp932.h"
+
+#include <chrono>
+#include <string>
+
+namespace bench {
+
+using TClock = std::chrono::steady_clock;
+
+inline const std::string LinkTemplate = "<a href=\"{$URL}\">{$Name}</a> {$Exp}<br>";
+inline const std::string ShortLinkTemplate = "<a href=\"{$URL}\">{$Name}</a>";
+inline const std::string PageTemplate =
+    "<html><head><title>Links</title></head><body>\r\n{$Links}</body></html>\r\n";
+
+inline std::string SiteFolder(int site) {
+    return "s/" + std::to_string(site / 1000) + "/" + std::to_string(site);
+}
+
+inline std::string MakeSiteList(int sites) {
+    const std::string name = Sjis("ソフト紹介");
+    const std::string exp = Sjis("＝表示ソフトの説明＝");
+    std::string text;
+    text.reserve(static_cast<std::size_t>(sites) * 100);
+    for (int i = 0; i < sites; ++i) {
+        const std::string number = std::to_string(i);
+        text += name + number + ",http://example.jp/" + number + "/," + exp + number +
+                ",{$RunningFolder}" + SiteFolder(i) + "\r\n";
+    }
+    return text;
+}
+
+inline double Seconds(TClock::time_point start) {
+    return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+} // namespace bench
