@@ -63,6 +63,16 @@ TFileDialog* SetUpDialog(TFileDialog* dialog, int options) {
     return dialog;
 }
 
+// Both counts of the tool bar: 54 x 22, from 1 to 999.
+TSpinEdit* NewCountSpin(QWidget* parent, const char* name, int value) {
+    auto* spin = new TSpinEdit(parent, name);
+    spin->setFixedSize(54, 22);
+    spin->SetMinValue(1);
+    spin->SetMaxValue(999);
+    spin->SetValue(value);
+    return spin;
+}
+
 } // namespace
 
 void TForm1::BuildLayout() {
@@ -111,18 +121,10 @@ void TForm1::BuildToolBar1() {
     Label2 = bar.Add(new TLabel(&bar, "Label2", Sjis("１ページ内のリンク数")));
     Label2->setFixedSize(107, 22);
     Label2->setAlignment(Qt::AlignCenter);
-    seLinkCounts = bar.Add(new TSpinEdit(&bar, "seLinkCounts"));
-    seLinkCounts->setFixedSize(54, 22);
-    seLinkCounts->SetMinValue(1);
-    seLinkCounts->SetMaxValue(999);
-    seLinkCounts->SetValue(4);
+    seLinkCounts = bar.Add(NewCountSpin(&bar, "seLinkCounts", 4));
     Label3 = bar.Add(new TLabel(&bar, "Label3", Sjis("作成するページ数")));
     Label3->setFixedSize(93, 22);
-    seLinkPages = bar.Add(new TSpinEdit(&bar, "seLinkPages"));
-    seLinkPages->setFixedSize(54, 22);
-    seLinkPages->SetMinValue(1);
-    seLinkPages->SetMaxValue(999);
-    seLinkPages->SetValue(1);
+    seLinkPages = bar.Add(NewCountSpin(&bar, "seLinkPages", 1));
     Label1 = bar.Add(new TLabel(&bar, "Label1", Sjis("書き出しファイル名")));
     Label1->setFixedSize(99, 22);
     edFileName = bar.Add(new TEdit(&bar, "edFileName"));
