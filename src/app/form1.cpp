@@ -1,9 +1,9 @@
 #include "app/form1.h"
 
 #include "app/site_table.h"
+#include "platform/app_folders.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
-#include "platform/exe_path.h"
 #include "platform/files.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
@@ -53,7 +53,7 @@ void TForm1::FormCreate(QObject* /*sender*/) {
 void TForm1::Startup() {
     FRandom.Seed(TMersenneRandom::ClockSeed());
     ShowFirstPages();
-    FRunningFolder = ExtractFilePath(ExecutablePath());
+    FRunningFolder = DefaultRunningFolder();
 }
 
 void TForm1::CloseQuery(bool& canClose) {
