@@ -1,0 +1,45 @@
+#pragma once
+
+#include "text/light_strings.h"
+
+#include <string>
+#include <string_view>
+
+// The named link and page templates kept between runs. Each library holds one entry per
+// template: the name, "=", then the template text escaped into one line.
+
+inline constexpr std::string_view TemplateFileName = "vqkTemplate.tmpl";
+
+// The template file in the configuration folder; the window and the batch program both ask here.
+std::string TemplateFilePath();
+
+enum class TTemplateFileRead {
+    Missing, // no such file: both libraries are empty
+    Invalid, // another key, or unreadable: both libraries are empty, the file is left alone
+    Loaded,
+};
+
+// Replaces both libraries by the file's. Nothing is kept from before in any case.
+TTemplateFileRead ReadTemplateFile(std::string_view fileName, TLightStrings& linkTemplates,
+                                   TLightStrings& pageTemplates);
+// Writes both libraries whole; false when the file could not be written (the old one stays).
+bool WriteTemplateFile(std::string_view fileName, const TLightStrings& linkTemplates,
+                       const TLightStrings& pageTemplates);
+
+// Both libraries in one, for a program that keeps them nowhere else.
+class TTemplateLibrary {
+public:
+    TTemplateLibrary() = default;
+    TTemplateLibrary(const TTemplateLibrary&) = delete;
+    TTemplateLibrary& operator=(const TTemplateLibrary&) = delete;
+
+    TTemplateFileRead Read(std::string_view fileName) {
+        return ReadTemplateFile(fileName, LinkTemplates, PageTemplates);
+    }
+    bool Write(std::string_view fileName) const {
+        return WriteTemplateFile(fileName, LinkTemplates, PageTemplates);
+    }
+
+    TLightStrings LinkTemplates{"="};
+    TLightStrings PageTemplates{"="};
+};
