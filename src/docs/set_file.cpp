@@ -1,0 +1,89 @@
+#include "docs/set_file.h"
+
+#include "docs/blocks.h"
+#include "docs/text_files.h"
+#include "platform/cp932.h"
+#include "text/light_strings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+namespace {
+
+constexpr std::string_view SiteTag = "\t_SiteData_\t";
+constexpr std::string_view SoftTag = "\t_SoftData_\t";
+
+const std::string& SetFileKey() {
+    static const std::string key = Sjis("Vellumo - Quastor 4号VQK_FileType");
+    return key;
+}
+
+// A whole decimal number with an optional sign, nothing else around it; a number too large
+// for any count is still a number and ends up at the nearer limit.
+int ParseCount(std::string_view text, int fallback) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        text.remove_prefix(1);
+    }
+    if (text.empty() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return fallback;
+    }
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        value = std::numeric_limits<int>::max();
+    }
+    if (negative) {
+        value = -value;
+    }
+    return static_cast<int>(std::clamp<long long>(value, TSetFile::MinCount, TSetFile::MaxCount));
+}
+
+void StoreSettings(const TSetFile& setFile, TLightStrings& soft) {
+    soft.Clear();
+    soft.SetValue("LinkCounts", std::to_string(setFile.LinkCounts));
+    soft.SetValue("PageCounts", std::to_string(setFile.PageCounts));
+    soft.SetValue("LinkFileName", setFile.LinkFileName);
+    soft.SetValue("MemoryMode", setFile.MemoryMode ? "1" : "0");
+    soft.SetValue("LinkTempName", setFile.LinkTempName);
+    soft.SetValue("PageTempName", setFile.PageTempName);
+}
+
+// An absent entry reads as empty: not a number for the counts, off for the mode.
+void ApplySettings(const TLightStrings& soft, TSetFile& setFile) {
+    setFile.LinkCounts = ParseCount(soft.GetValue("LinkCounts"), TSetFile::DefaultLinkCounts);
+    setFile.PageCounts = ParseCount(soft.GetValue("PageCounts"), TSetFile::DefaultPageCounts);
+    setFile.LinkFileName = soft.GetValue("LinkFileName");
+    setFile.MemoryMode = soft.GetValue("MemoryMode") == "1";
+    setFile.LinkTempName = soft.GetValue("LinkTempName");
+    setFile.PageTempName = soft.GetValue("PageTempName");
+}
+
+} // namespace
+
+bool ReadSetFile(std::string_view fileName, TSetFile& setFile, TLightStrings* softData) {
+    TKeyedFile file = ReadKeyedFile(fileName, SetFileKey());
+    if (!file.KeyMatched) {
+        return false;
+    }
+    TLightStrings ownSoft("=");
+    TLightStrings& soft = softData != nullptr ? *softData : ownSoft;
+    TSetFile read;
+    // Not cut: each block is found wherever it stands, in either order.
+    read.SiteList = ExtractBlock(file.Contents, SiteTag, false);
+    soft.SetText(ExtractBlock(file.Contents, SoftTag, false));
+    ApplySettings(soft, read);
+    setFile = std::move(read);
+    return true;
+}
+
+bool WriteSetFile(std::string_view fileName, const TSetFile& setFile, TLightStrings* softData) {
+    TLightStrings ownSoft("=");
+    TLightStrings& soft = softData != nullptr ? *softData : ownSoft;
+    StoreSettings(setFile, soft);
+    const std::string contents =
+        WrapBlock(SiteTag, setFile.SiteList) + WrapBlock(SoftTag, soft.GetText());
+    return WriteKeyedFile(fileName, contents, SetFileKey());
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class TLightStrings;
+
+// A set file: the site list together with the generation settings and the names of the chosen
+// templates, kept as a keyed text file.
+struct TSetFile {
+    static constexpr int DefaultLinkCounts = 4;
+    static constexpr int DefaultPageCounts = 1;
+    static constexpr int MinCount = 1;
+    static constexpr int MaxCount = 999;
+
+    std::string SiteList;               // the site-list editor's whole text
+    int LinkCounts = DefaultLinkCounts; // links per page
+    int PageCounts = DefaultPageCounts; // pages per site
+    std::string LinkFileName;           // stem of the output file names
+    bool MemoryMode = false;
+    std::string LinkTempName; // the link template's name as typed
+    std::string PageTempName; // the page template's name as typed
+};
+
+// False, with the set file and settings block untouched, when the file cannot be read or holds
+// another key. A missing block or entry takes its default; the counts are kept within
+// MinCount..MaxCount. When softData is given it holds the file's settings block afterwards.
+bool ReadSetFile(std::string_view fileName, TSetFile& setFile, TLightStrings* softData = nullptr);
+
+// Writes the set file whole; false when it could not be written (the old file stays). When
+// softData is given it holds the written settings block afterwards.
+bool WriteSetFile(std::string_view fileName, const TSetFile& setFile,
+                  TLightStrings* softData = nullptr);
