@@ -50,7 +50,7 @@ double RunEngine(const std::string& siteList, const std::string& root, const std
     input.PagesPerSite = 1;
     input.MemoryMode = memoryMode;
     input.RunningFolder = root;
-    TMersenneRandom random(42);
+    TXoshiroRandom random(42);
     std::size_t logged = 0;
     const auto start = TClock::now();
     GenerateLinkPages(input, random, store, [&logged](const std::string&) { ++logged; });

@@ -42,7 +42,7 @@ double RunEngine(const std::string& siteList, const std::string& runningFolder) 
     input.LinksPerPage = 10;
     input.PagesPerSite = 1;
     input.RunningFolder = runningFolder;
-    TMersenneRandom random(42);
+    TXoshiroRandom random(42);
     TLightStrings store("=");
     const auto start = TClock::now();
     GenerateLinkPages(input, random, store, [](const std::string&) {});

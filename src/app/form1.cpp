@@ -51,7 +51,7 @@ void TForm1::FormCreate(QObject* /*sender*/) {
 }
 
 void TForm1::Startup() {
-    FRandom.Seed(TMersenneRandom::ClockSeed());
+    FRandom.Seed(TXoshiroRandom::FreshSeed());
     ShowFirstPages();
     FRunningFolder = DefaultRunningFolder();
 }

@@ -127,7 +127,7 @@ private:
     std::string FRunningFolder;
     std::string FLinkTempName;
     std::string FPageTempName;
-    TMersenneRandom FRandom;
+    TXoshiroRandom FRandom;
     int FLogBatchDepth = 0;
     std::string FLogBuffer;
     bool FLogBufferHasLines = false;

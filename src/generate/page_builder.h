@@ -10,7 +10,7 @@
 
 // Builds the pages of the sites of one list with the same result, link for link in
 // distribution, as BuildPage over each site's candidate text, but without building that text:
-// only the links a page shows are drawn (TCycleDrawer) and filled.
+// only the links a page shows are drawn (TShuffleDrawer) and filled.
 class TPageBuilder {
 public:
     // pagesPerSite is how many pages each site will get; it only decides whether filled links
@@ -43,5 +43,5 @@ private:
     std::vector<TSpan> FLinkSpans;
     std::string FLink;
     std::string FLinks;
-    TCycleDrawer FDrawer;
+    TShuffleDrawer FDrawer;
 };

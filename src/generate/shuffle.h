@@ -2,21 +2,22 @@
 
 #include "generate/random.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 // The text's lines (split at CR LF, lone CR or lone LF) in random order, each followed by CR LF.
-// Line i is exchanged with a line j drawn below i, never with itself, so every line leaves its
-// place: the order is a random cyclic arrangement.
+// From the last line down, line i is exchanged with a line j drawn from 0 to i, itself included:
+// every order of the lines is equally likely, so every line is equally likely at every place.
 std::string ShuffleLines(std::string_view text, TRandomSource& random);
 
-// Draws the entries of the same arrangement as ShuffleLines one position at a time, without
-// building it: after Start(n), the k-th call of Next gives the original index of the line that
-// ShuffleLines would put at position k, with the same distribution. Drawing m entries costs
-// O(m) expected time and memory whatever n is, so a page of a few links out of a long list
-// costs only those links.
-class TCycleDrawer {
+// Draws the places of a uniformly random order of count entries one at a time, without building
+// it: after Start(count), successive calls of Next give the entries at places 0, 1, 2, ... of an
+// order with the same law as ShuffleLines gives (each entry is uniform over those not drawn yet).
+// Drawing m entries costs O(m) time and memory whatever count is, so a page of a few links out of
+// a long list costs only those links; the memory is kept from one Start to the next.
+class TShuffleDrawer {
 public:
     void Start(int count);
     // True once every one of the count entries has been drawn.
@@ -25,12 +26,19 @@ public:
     int Next(TRandomSource& random);
 
 private:
-    static int Lookup(const std::unordered_map<int, int>& map, int key);
+    // The entry in a slot of the virtual array of all entries, which starts as 0, 1, 2, ...; only
+    // the slots that received another entry are kept, in a small open-addressing table.
+    int Lookup(int slot) const noexcept;
+    void Store(int slot, int entry);
+    std::size_t Home(int slot) const noexcept;
 
+    struct TMoved {
+        int Slot = -1;
+        int Entry = 0;
+    };
     int FCount = 0;
     int FDrawn = 0;
-    // Only touched slots are kept; every absent key maps to itself.
-    std::unordered_map<int, int> FPool;
-    std::unordered_map<int, int> FChainStartOfEnd;
-    std::unordered_map<int, int> FChainEndOfStart;
+    std::vector<TMoved> FMoved = std::vector<TMoved>(16);
+    std::vector<std::uint32_t> FUsed;
+    int FShift = 60;
 };

@@ -2,6 +2,7 @@
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "text/escape.h"
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
@@ -125,11 +126,15 @@ TEST_F(Form1GenerateTest, MemoryModeKeepsFirstPagesAndThePreviewShowsThem) {
     EXPECT_EQ(Form->LinkSources()->Count(), 3);
     EXPECT_EQ(Form->edLogs->Text(), "") << "memory mode logs nothing";
     EXPECT_FALSE(DirectoryExists(ExeFolder + "A"));
-    // Two candidates always come out reversed: A links to C, C to B.
+    // Each row shows its own site's stored page: A links to B or C, C to A or B.
     Form->lvSiteList->SelectRow(0);
-    EXPECT_EQ(Form->edLinkHTML->Text(), "[C\r\n]");
+    const std::string first = Form->edLinkHTML->Text();
+    EXPECT_TRUE(first == "[B\r\n]" || first == "[C\r\n]") << first;
+    EXPECT_EQ(Form->LinkSources()->GetValue("a.jp"), EscapeLineBreaks(first));
     Form->lvSiteList->SelectRow(2);
-    EXPECT_EQ(Form->edLinkHTML->Text(), "[B\r\n]");
+    const std::string last = Form->edLinkHTML->Text();
+    EXPECT_TRUE(last == "[A\r\n]" || last == "[B\r\n]") << last;
+    EXPECT_EQ(Form->LinkSources()->GetValue("c.jp"), EscapeLineBreaks(last));
     Form->edSiteList->SetText("Z,z.jp");
     Form->lvSiteList->SelectRow(0);
     EXPECT_EQ(Form->edLinkHTML->Text(), "") << "a site without a page empties the preview";

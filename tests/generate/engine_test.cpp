@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -36,7 +38,7 @@ protected:
         input.PagesPerSite = Pages;
         input.MemoryMode = MemoryMode;
         input.RunningFolder = FRunningFolder;
-        TMersenneRandom random(seed);
+        TXoshiroRandom random(seed);
         Log.clear();
         GenerateLinkPages(input, random, Store,
                           [this](const std::string& message) { Log.push_back(message); });
@@ -88,26 +90,33 @@ protected:
 const std::string ThreeSites =
     "A,a,,{$RunningFolder}A\r\nB,b,,{$RunningFolder}B\r\nC,c,,{$RunningFolder}C";
 
-TEST_F(EngineTest, ThreeSitesWithOneLinkAlwaysLinkTheSameWay) {
+// With one link per page each site links to either other site, the first line of the list as
+// well, never to itself; page 1 is the one stored.
+TEST_F(EngineTest, ThreeSitesWithOneLinkLinkEitherOtherSite) {
     SiteList = ThreeSites;
     Pages = 2;
+    const std::map<std::string, std::set<std::string>> others = {
+        {"a", {"[B]", "[C]"}}, {"b", {"[A]", "[C]"}}, {"c", {"[A]", "[B]"}}};
+    std::map<std::string, std::set<std::string>> seen;
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         MemoryMode = seed % 2 == 0;
         Run(seed);
-        EXPECT_EQ(Page("a"), "[C]");
-        EXPECT_EQ(Page("b"), "[C]");
-        EXPECT_EQ(Page("c"), "[B]");
-        if (!MemoryMode) {
-            for (const char* page : {"1", "2"}) {
-                EXPECT_EQ(File(std::string("A/p") + page + ".html"), "[C]\r\n");
-                EXPECT_EQ(File(std::string("B/p") + page + ".html"), "[C]\r\n");
-                EXPECT_EQ(File(std::string("C/p") + page + ".html"), "[B]\r\n");
+        for (const auto& [url, links] : others) {
+            const std::string page = Page(url);
+            EXPECT_TRUE(links.count(page)) << url << " links " << page;
+            seen[url].insert(page);
+            if (!MemoryMode) {
+                std::string folder = url;
+                folder[0] = static_cast<char>(std::toupper(folder[0]));
+                EXPECT_EQ(File(folder + "/p1.html"), page + "\r\n");
+                EXPECT_TRUE(links.count(File(folder + "/p2.html").substr(0, 3))) << url;
             }
         }
     }
+    EXPECT_EQ(seen, others);
 }
 
-TEST_F(EngineTest, PagesHoldEveryOtherSiteOnceAwayFromItsPlaceThenEmptyLinks) {
+TEST_F(EngineTest, PagesHoldEveryOtherSiteOnceThenEmptyLinks) {
     for (int i = 0; i < 6; ++i)
         SiteList.append("s")
             .append(std::to_string(i))
@@ -131,7 +140,6 @@ TEST_F(EngineTest, PagesHoldEveryOtherSiteOnceAwayFromItsPlaceThenEmptyLinks) {
                 }
                 const int j = std::stoi(link.substr(2));
                 EXPECT_NE(j, i) << "self link";
-                EXPECT_NE(j < i ? j : j - 1, k) << "candidate in its own place";
                 EXPECT_TRUE(names.insert(link).second) << "repeated " << link;
             }
             EXPECT_EQ(page, "");
@@ -208,7 +216,10 @@ TEST_F(EngineTest, FoldersAreCreatedWithParentsOrTheSiteIsSkipped) {
                                              Sjis("フォルダを作成できませんでした\r\n\r\n[") +
                                                  Root() + "file.txt/B/]",
                                              Written("C/p1.html")}));
-    EXPECT_EQ(Store.GetText(), "a=[C]\r\nc=[B]\r\n");
+    // B's candidates stay; only its own pages are missing.
+    ASSERT_EQ(Store.Count(), 2);
+    EXPECT_EQ(Store.At(0).substr(0, 2), "a=");
+    EXPECT_EQ(Store.At(1).substr(0, 2), "c=");
 }
 
 TEST_F(EngineTest, BlankLinesAndEmptyFoldersAreSkippedInFileMode) {
@@ -231,7 +242,8 @@ TEST_F(EngineTest, BlankLinesInMemoryModeLinkOnlyToNonBlankLines) {
     for (std::uint64_t seed = 1; seed <= 10; ++seed) {
         Run(seed);
         // Both blank lines share the entry named "" and neither links to a blank line.
-        EXPECT_EQ(Page(""), "[B]\r\n[A]\r\n[]");
+        const std::string blank = Page("");
+        EXPECT_TRUE(blank == "[B]\r\n[A]\r\n[]" || blank == "[A]\r\n[B]\r\n[]") << blank;
         EXPECT_EQ(LinksOf(Page("a")), (std::multiset<std::string>{"[]", "[]", "[B]"}));
     }
 }
@@ -242,7 +254,10 @@ TEST_F(EngineTest, LinesEqualIgnoringCaseExcludeEachOther) {
     Links = 3;
     Run();
     // u and U share one entry, which the later site fills and names.
-    EXPECT_EQ(Store.GetText(), "U=[B]##CRLF##[]##CRLF##[]\r\nb=[a]##CRLF##[A]##CRLF##[]\r\n");
+    ASSERT_EQ(Store.Count(), 2);
+    EXPECT_EQ(Store.At(0), "U=[B]##CRLF##[]##CRLF##[]");
+    EXPECT_EQ(LinksOf(Page("b")), (std::multiset<std::string>{"[a]", "[A]", "[]"}));
+    EXPECT_EQ(Store.At(1).substr(0, 2), "b=");
 }
 
 TEST_F(EngineTest, StoreMatchesSuccessiveSetValueCalls) {
@@ -304,7 +319,8 @@ TEST_F(EngineTest, LinkTemplateEndingInALineBreakLeavesEmptyLinesBetweenLinks) {
     LinkTemplate = "[{$Name}]\r\n";
     Links = 2;
     Run();
-    EXPECT_EQ(File("A/p1.html"), "[C]\r\n\r\n[B]\r\n\r\n");
+    const std::string page = File("A/p1.html");
+    EXPECT_TRUE(page == "[C]\r\n\r\n[B]\r\n\r\n" || page == "[B]\r\n\r\n[C]\r\n\r\n") << page;
 }
 
 TEST_F(EngineTest, PlaceholdersAreReplacedOneAfterTheOther) {

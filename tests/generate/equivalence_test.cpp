@@ -197,14 +197,14 @@ TEST(GeneratorEquivalence, SameCandidatesStoreFilesAndLogOnRandomLists) {
         TLightStrings engineStore("=");
         TLog engineLog;
         input.RunningFolder = engineFolder;
-        TMersenneRandom engineRandom(static_cast<std::uint64_t>(round));
+        TXoshiroRandom engineRandom(static_cast<std::uint64_t>(round));
         GenerateLinkPages(input, engineRandom, engineStore,
                           [&](const std::string& message) { engineLog.push_back(message); });
 
         TLightStrings referenceStore("=");
         TLog referenceLog;
         input.RunningFolder = referenceFolder;
-        TMersenneRandom referenceRandom(static_cast<std::uint64_t>(round) + 1000);
+        TXoshiroRandom referenceRandom(static_cast<std::uint64_t>(round) + 1000);
         ReferenceGenerate(input, referenceRandom, referenceStore, referenceLog);
 
         SCOPED_TRACE(::testing::PrintToString(siteList));
@@ -223,6 +223,11 @@ struct TLawCase {
     int Links;
 };
 
+// Case names, not byte dumps, in test listings and failures.
+void PrintTo(const TLawCase& c, std::ostream* out) {
+    *out << c.Title;
+}
+
 // Lists whose pieces end in half a double-byte character: the CR after such a piece belongs
 // to it, so a link swallows the next piece in shuffled order and the links a page shows depend
 // on the order. Both generators must give every site the same law over whole pages.
@@ -235,7 +240,7 @@ std::vector<std::map<std::string, int>> PageCounts(const TLawCase& c, bool refer
     input.PageTemplate = "{$Links}";
     input.LinksPerPage = c.Links;
     input.MemoryMode = true;
-    TMersenneRandom random(reference ? 99 : 98);
+    TXoshiroRandom random(reference ? 99 : 98);
     std::vector<std::map<std::string, int>> counts;
     for (int run = 0; run < runs; ++run) {
         TLightStrings store("=");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -71,5 +72,11 @@ inline double ChiSquareLimit(std::size_t degrees) {
                                         22.458, 24.322, 26.124, 27.877, 29.588, 31.264,
                                         32.909, 34.528, 36.123, 37.697, 39.252, 40.790,
                                         42.312, 43.820, 45.315, 46.797, 48.268, 49.728};
-    return degrees < std::size(Limits) ? Limits[degrees] : 1e300;
+    if (degrees < std::size(Limits))
+        return Limits[degrees];
+    // Wilson and Hilferty's cube-root approximation, within a fraction of a percent from here
+    // on; 3.090 is the upper 0.1% point of the standard normal.
+    const double k = static_cast<double>(degrees);
+    const double a = 2.0 / (9.0 * k);
+    return k * std::pow(1.0 - a + 3.090 * std::sqrt(a), 3);
 }
