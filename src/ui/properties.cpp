@@ -228,6 +228,22 @@ bool SetPropertyText(QObject* component, std::string_view name, std::string_view
     return false;
 }
 
+std::string DeclaredPropertyType(const QObject* component, std::string_view name) {
+    if (component == nullptr) {
+        return {};
+    }
+    const auto property = FindDeclared(component->metaObject(), name);
+    return property ? std::string(property->typeName()) : std::string();
+}
+
+QVariant DeclaredPropertyValue(const QObject* component, std::string_view name) {
+    if (component == nullptr) {
+        return {};
+    }
+    const auto property = FindDeclared(component->metaObject(), name);
+    return property ? property->read(component) : QVariant();
+}
+
 int ControlHeight(const QWidget* control) {
     if (const auto* splitter = qobject_cast<const TSplitter*>(control->parentWidget())) {
         if (splitter->orientation() == Qt::Vertical) {

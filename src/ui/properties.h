@@ -4,6 +4,7 @@
 #include <string_view>
 
 class QObject;
+class QVariant;
 class QWidget;
 
 // Published properties by name, the way the settings store reads and writes them. A component
@@ -24,6 +25,13 @@ std::string GetPropertyText(const QObject* component, std::string_view name);
 // False when nothing was written: no such property, one that cannot be written, or an
 // identifier that names no value of the enumeration.
 bool SetPropertyText(QObject* component, std::string_view name, std::string_view text);
+
+// For property types this layer has no text for, so that a caller can give them its own: the
+// type a component's class declares for the property, as the declaration spells it ("int",
+// "TPropGridItems*"), and its value. Empty and invalid when the class declares no such
+// property; Left, Top and the other properties every control publishes have no declaration.
+std::string DeclaredPropertyType(const QObject* component, std::string_view name);
+QVariant DeclaredPropertyValue(const QObject* component, std::string_view name);
 
 // A control's height as the user sees it: within a splitter, the share the splitter gives it.
 int ControlHeight(const QWidget* control);

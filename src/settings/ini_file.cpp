@@ -1,0 +1,91 @@
+#include "settings/ini_file.h"
+
+#include "docs/blocks.h"
+#include "docs/text_files.h"
+#include "platform/app_folders.h"
+#include "platform/casefold.h"
+#include "platform/exe_path.h"
+#include "platform/files.h"
+#include "text/mbstring.h"
+
+namespace {
+
+constexpr std::string_view KeyValuesMarker = "\t#_ZTDivKeyValues_#\t";
+constexpr std::string_view MultiLineMarker = "\t#_ZTDivMultiLine_#\t";
+constexpr std::string_view ComponentMarker = "\t#_ZTDivComponent_#\t";
+constexpr std::string_view MultiLineTagSuffix = "\t_ZTTags_\t";
+
+// The text before the marker, cut off together with the marker; nothing when the text holds
+// no marker.
+std::string CutBeforeMarker(std::string& text, std::string_view marker) {
+    const std::size_t at = FindOnCharBoundary(text, marker);
+    if (at == std::string::npos) {
+        return {};
+    }
+    std::string before = text.substr(0, at);
+    text.erase(0, at + marker.size());
+    return before;
+}
+
+std::string MultiLineTag(std::string_view name) {
+    return std::string(name) + std::string(MultiLineTagSuffix);
+}
+
+} // namespace
+
+std::string SettingsFileName() {
+    const std::string name = ExtractFileName(ExecutablePath());
+    const std::size_t dot = name.rfind('.');
+    return ConfigFolder() + (dot == std::string::npos ? name : name.substr(0, dot)) + ".ini";
+}
+
+TZTIniFile::TZTIniFile() : FFileName(SettingsFileName()) {}
+
+int TZTIniFile::RegisterProperty(QObject* control, std::string_view propName, TZTStockKind kind,
+                                 std::string_view keyName) {
+    return FStocker.Add(control, propName, {}, kind, keyName);
+}
+
+bool TZTIniFile::Load() {
+    if (!FileExists(FFileName)) {
+        return false;
+    }
+    FText = LoadTextFile(FFileName);
+    std::string rest = FText;
+    FValues.SetText(CutBeforeMarker(rest, KeyValuesMarker));
+    FMultiLine = CutBeforeMarker(rest, MultiLineMarker);
+    // The store finds its entries by their blocks, so it is given everything in front of its
+    // marker.
+    std::string whole = FText;
+    FStocker.LoadFromText(CutBeforeMarker(whole, ComponentMarker));
+    return true;
+}
+
+bool TZTIniFile::Save() {
+    std::string text = StripLineBreaks(FValues.GetText());
+    text.append(KeyValuesMarker).append(StripLineBreaks(FMultiLine)).append(MultiLineMarker);
+    text.append(StripLineBreaks(FStocker.SaveToText())).append(ComponentMarker);
+    return SaveTextFile(FFileName, text);
+}
+
+void TZTIniFile::SetValue(std::string_view name, std::string_view value) {
+    const int index = FValues.IndexOfName(name);
+    if (index >= 0) {
+        FValues.Delete(index);
+    }
+    if (value.find_first_of("\r\n") == std::string_view::npos) {
+        FValues.SetValue(name, value);
+        return;
+    }
+    const std::string tag = MultiLineTag(name);
+    CutBlock(FMultiLine, "<!--" + tag + "-->", "<!--/" + tag + "-->", {}, false);
+    FMultiLine += WrapBlock(tag, value);
+}
+
+std::string TZTIniFile::GetValue(std::string_view name) const {
+    if (FValues.IndexOfName(name) >= 0) {
+        return FValues.GetValue(name);
+    }
+    std::string multiLine = FMultiLine;
+    return ExtractBlock(multiLine, MultiLineTag(name), false);
+}

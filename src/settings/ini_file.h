@@ -1,0 +1,58 @@
+#pragma once
+
+#include "settings/component_stocker.h"
+#include "text/light_strings.h"
+
+#include <string>
+#include <string_view>
+
+class QObject;
+class QWidget;
+
+// The tool's own settings file, in the configuration folder under the executable's name with
+// ".ini": named one-line values, named multi-line values and the registered control properties,
+// each division ended by its marker.
+class TZTIniFile {
+public:
+    // Reads nothing.
+    TZTIniFile();
+    TZTIniFile(const TZTIniFile&) = delete;
+    TZTIniFile& operator=(const TZTIniFile&) = delete;
+
+    // Index of the new entry; it is applied from the next Load on.
+    int RegisterProperty(QObject* control, std::string_view propName, TZTStockKind kind,
+                         std::string_view keyName);
+    // False when there is no file. An unreadable one counts as read and applies nothing.
+    bool Load();
+    // False when the file could not be written; the previous file then stays as it was.
+    bool Save();
+
+    // Keeps the form's normal rectangle as "<Name>.Pos": left, top, width, height with TABs.
+    void StoreWindow(const QWidget& form);
+    // Applies the kept rectangle; a missing or unreadable field keeps the form's own value,
+    // and keepSize keeps its size whatever is kept.
+    void RestoreWindow(QWidget& form, bool keepSize);
+
+    // A value with a line break is kept as a block of the multi-line division, so that it can
+    // never run into the lines of other values.
+    void SetValue(std::string_view name, std::string_view value);
+    // Empty when there is none; a one-line value wins over a block of the same name.
+    std::string GetValue(std::string_view name) const;
+
+    const std::string& FileName() const { return FFileName; }
+    const std::string& MultiLine() const { return FMultiLine; }
+    // The file's text as last loaded.
+    const std::string& Text() const { return FText; }
+    TZTComponentStocker& Stocker() { return FStocker; }
+
+private:
+    TLightStrings FValues{"="};
+    std::string FMultiLine;
+    TZTComponentStocker FStocker;
+    std::string FFileName;
+    std::string FText;
+};
+
+// The settings file's name: the configuration folder, the executable's name with its extension
+// (from the last ".") replaced by ".ini", or ".ini" appended when it has none.
+std::string SettingsFileName();
