@@ -1,0 +1,202 @@
+#include "docs/blocks.h"
+#include "platform/cp932.h"
+#include "platform/files.h"
+#include "settings/ini_file.h"
+#include "stock_sample.h"
+#include "test_folder.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const std::string KeyValues = "\t#_ZTDivKeyValues_#\t";
+const std::string MultiLine = "\t#_ZTDivMultiLine_#\t";
+const std::string Component = "\t#_ZTDivComponent_#\t";
+
+std::string Props(const std::string& key, const std::string& value) {
+    return WrapBlock(key + "\t_Props_\t", value);
+}
+
+std::string Tags(const std::string& name, const std::string& value) {
+    return WrapBlock(name + "\t_ZTTags_\t", value);
+}
+
+class IniFileTest : public TestFolder {
+protected:
+    void SetUp() override {
+        TestFolder::SetUp();
+        Ini = std::make_unique<TZTIniFile>();
+        Ini->RegisterProperty(&Sample, "Count", skPlain, "");
+        Ini->RegisterProperty(&Sample, "caption", skPlain, "");
+        Sample.Count = 4;
+        Sample.Caption = "link";
+    }
+
+    std::string FilePath() const { return ExeFolder + "/quastor.ini"; }
+
+    void WriteFile(const std::string& bytes) const {
+        ASSERT_TRUE(WriteWholeFileAtomic(FilePath(), bytes));
+    }
+
+    std::string ReadFile() const {
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(FilePath(), bytes));
+        return bytes;
+    }
+
+    TStockSample Sample{"Sample1"};
+    std::unique_ptr<TZTIniFile> Ini;
+};
+
+TEST_F(IniFileTest, TheFileIsTheExecutablesNameWithIniInTheConfigurationFolder) {
+    EXPECT_EQ(Ini->FileName(), FilePath());
+    const struct {
+        const char* Exe;
+        const char* Ini;
+    } cases[] = {
+        {"/opt/q/quastor", "/opt/q/quastor.ini"},
+        {"/opt/q/quastor.exe", "/opt/q/quastor.ini"},
+        {"/opt/q/quastor.2.bin", "/opt/q/quastor.2.ini"},
+        {"/opt/q.d/quastor", "/opt/q.d/quastor.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Exe);
+        SetExecutablePathForTesting(c.Exe);
+        EXPECT_EQ(SettingsFileName(), c.Ini);
+    }
+}
+
+TEST_F(IniFileTest, WithoutAFileLoadSaysSoAndChangesNothing) {
+    EXPECT_FALSE(Ini->Load());
+    EXPECT_EQ(Sample.Count, 4);
+    EXPECT_EQ(Sample.Caption, "link");
+    EXPECT_EQ(Ini->Text(), "");
+}
+
+TEST_F(IniFileTest, SaveWritesTheThreeDivisionsEachEndedByItsMarker) {
+    Ini->SetValue("Form1.Pos", "0\t-8\t776\t480");
+    Ini->SetValue("Empty", "");
+    Sample.Count = 12;
+    Sample.Caption = QString::fromUtf8("リンク");
+    ASSERT_TRUE(Ini->Save());
+    EXPECT_EQ(ReadFile(), "Form1.Pos=0\t-8\t776\t480\r\nEmpty=" + KeyValues + MultiLine +
+                              Props("Sample1.Count", "12") + "\r\n" +
+                              Props("Sample1.caption", Sjis("リンク")) + Component + "\r\n");
+}
+
+TEST_F(IniFileTest, WhatIsSavedIsLoadedBack) {
+    Ini->SetValue("Form1.Pos", "1\t2\t3\t4");
+    Ini->SetValue("Note", "a\r\nb");
+    Sample.Count = 12;
+    Sample.Caption = "stem";
+    ASSERT_TRUE(Ini->Save());
+
+    TStockSample fresh("Sample1");
+    TZTIniFile next;
+    next.RegisterProperty(&fresh, "Count", skPlain, "");
+    next.RegisterProperty(&fresh, "Caption", skPlain, "");
+    // The key keeps the property name as registered, so another spelling is another key.
+    next.RegisterProperty(&fresh, "caption", skPlain, "");
+    ASSERT_TRUE(next.Load());
+    EXPECT_EQ(next.Text(), ReadFile());
+    EXPECT_EQ(next.GetValue("form1.pos"), "1\t2\t3\t4") << "names ignore letter case";
+    EXPECT_EQ(next.GetValue("Note"), "a\r\nb");
+    EXPECT_EQ(fresh.Count, 12);
+    EXPECT_EQ(fresh.Caption, "stem");
+}
+
+TEST_F(IniFileTest, AFileOfOnlyTheThreeMarkersAppliesNothing) {
+    WriteFile(KeyValues + MultiLine + Component + "\r\n");
+    EXPECT_TRUE(Ini->Load());
+    EXPECT_EQ(Sample.Count, 4);
+    EXPECT_EQ(Sample.Caption, "link");
+    EXPECT_EQ(Ini->GetValue("Form1.Pos"), "");
+    EXPECT_EQ(Ini->MultiLine(), "");
+}
+
+TEST_F(IniFileTest, MissingMarkersEmptyTheirDivisions) {
+    const std::string props = Props("Sample1.Count", "7");
+    const struct {
+        const char* Case;
+        std::string File;
+        const char* Value;
+        std::string MultiLine;
+        int Count;
+    } cases[] = {
+        {"complete", "a=1" + KeyValues + Tags("m", "x") + MultiLine + props + Component, "1",
+         Tags("m", "x"), 7},
+        {"no key-value marker", "a=1" + Tags("m", "x") + MultiLine + props + Component, "",
+         "a=1" + Tags("m", "x"), 7},
+        {"no multi-line marker", "a=1" + KeyValues + Tags("m", "x") + props + Component, "1", "",
+         7},
+        {"no component marker", "a=1" + KeyValues + MultiLine + props, "1", "", 4},
+        {"the marker of a file that could not be read", "#FileLoadError#", "", "", 4},
+        {"a line without =", "a" + KeyValues + MultiLine + Component, "", "", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        Sample.Count = 4;
+        WriteFile(c.File);
+        EXPECT_TRUE(Ini->Load());
+        EXPECT_EQ(Ini->GetValue("a"), c.Value);
+        EXPECT_EQ(Ini->MultiLine(), c.MultiLine);
+        EXPECT_EQ(Sample.Count, c.Count);
+    }
+}
+
+TEST_F(IniFileTest, EveryLoadReplacesBothDivisionsAndAppliesLateRegistrations) {
+    WriteFile("a=1" + KeyValues + Tags("m", "x") + MultiLine + Props("Sample1.Flag", "True") +
+              Component);
+    Ini->SetValue("b", "2");
+    Ini->SetValue("n", "y\r\nz");
+    ASSERT_TRUE(Ini->Load());
+    EXPECT_EQ(Ini->GetValue("b"), "");
+    EXPECT_EQ(Ini->GetValue("n"), "");
+    EXPECT_FALSE(Sample.Flag);
+    EXPECT_EQ(Ini->RegisterProperty(&Sample, "Flag", skPlain, ""), 2);
+    EXPECT_FALSE(Sample.Flag) << "registering reads nothing";
+    ASSERT_TRUE(Ini->Load());
+    EXPECT_TRUE(Sample.Flag);
+}
+
+TEST_F(IniFileTest, AMultiLineValueLosesItsOuterLineBreaksAndIsKeptOnceAtTheEnd) {
+    Ini->SetValue("Note", "first\r\nvalue");
+    Ini->SetValue("Other", "o\r\nther");
+    Ini->SetValue("Note", "\r\n\r\nsecond\r\nvalue\r\n");
+    EXPECT_EQ(Ini->GetValue("Note"), "second\r\nvalue");
+    EXPECT_EQ(Ini->MultiLine(),
+              Tags("Other", "o\r\nther") + Tags("Note", "\r\n\r\nsecond\r\nvalue\r\n"));
+
+    // A one-line value replaces neither block but is the one read; a later multi-line value
+    // takes the one-line entry away again.
+    Ini->SetValue("Note", "single");
+    EXPECT_EQ(Ini->GetValue("Note"), "single");
+    Ini->SetValue("Note", "multi\r\nline");
+    EXPECT_EQ(Ini->GetValue("Note"), "multi\r\nline");
+    EXPECT_EQ(Ini->MultiLine(), Tags("Other", "o\r\nther") + Tags("Note", "multi\r\nline"));
+}
+
+TEST_F(IniFileTest, ALoneLineBreakCannotSmuggleAnotherValueIntoTheFile) {
+    Ini->SetValue("a", "x\nForm1.Pos=1\t1\t1\t1");
+    Ini->SetValue("b", "y\rz");
+    EXPECT_EQ(Ini->GetValue("Form1.Pos"), "");
+    ASSERT_TRUE(Ini->Save());
+    TZTIniFile next;
+    ASSERT_TRUE(next.Load());
+    EXPECT_EQ(next.GetValue("Form1.Pos"), "");
+    EXPECT_EQ(next.GetValue("a"), "x\r\nForm1.Pos=1\t1\t1\t1");
+    EXPECT_EQ(next.GetValue("b"), "y\r\nz");
+}
+
+TEST_F(IniFileTest, AFileThatCannotBeWrittenIsReportedAndWhatWasThereStays) {
+    ASSERT_TRUE(ForceDirectories(FilePath()));
+    ASSERT_TRUE(WriteWholeFileAtomic(FilePath() + "/inside", "kept"));
+    EXPECT_FALSE(Ini->Save());
+    std::string inside;
+    ASSERT_TRUE(ReadWholeFile(FilePath() + "/inside", inside));
+    EXPECT_EQ(inside, "kept");
+    EXPECT_FALSE(Ini->Load()) << "a folder is no settings file";
+}
+
+} // namespace
