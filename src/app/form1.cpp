@@ -5,11 +5,13 @@
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "settings/ini_file.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/editor.h"
 #include "ui/list_view.h"
 #include "ui/message_boxes.h"
+#include "ui/spin_edit.h"
 #include "ui/toolbar.h"
 
 TForm1::TForm1(QWidget* parent) : TForm("Form1", parent) {
@@ -43,6 +45,7 @@ void TForm1::FormCreate(QObject* /*sender*/) {
         *lvSiteList,
         Sjis("No:40 サイト名:120 サイトURL:120 サイト説明:200 書き出しフォルダ名:200"));
     SyncListCount(*lvSiteList, *edSiteList);
+    FIniFile = std::make_unique<TZTIniFile>();
     FLinkSources = std::make_unique<TLightStrings>("=");
     FLinkTemplates = std::make_unique<TLightStrings>("=");
     FPageTemplates = std::make_unique<TLightStrings>("=");
@@ -53,6 +56,13 @@ void TForm1::FormCreate(QObject* /*sender*/) {
 void TForm1::Startup() {
     FRandom.Seed(TXoshiroRandom::FreshSeed());
     ShowFirstPages();
+    FIniFile->RegisterProperty(lvSiteList, "height", skPlain, "");
+    FIniFile->RegisterProperty(Panel1, "height", skPlain, "");
+    FIniFile->RegisterProperty(seLinkCounts, "value", skPlain, "");
+    FIniFile->RegisterProperty(seLinkPages, "value", skPlain, "");
+    FIniFile->RegisterProperty(edFileName, "text", skPlain, "");
+    FIniFile->Load();
+    FIniFile->RestoreWindow(*this, false);
     FRunningFolder = DefaultRunningFolder();
 }
 
@@ -60,9 +70,14 @@ void TForm1::CloseQuery(bool& canClose) {
     FormCloseQuery(this, canClose);
 }
 
-void TForm1::FormCloseQuery(QObject* /*sender*/, bool& /*canClose*/) {}
+void TForm1::FormCloseQuery(QObject* /*sender*/, bool& /*canClose*/) {
+    // Written at every close attempt; a failed write is not worth keeping the window open.
+    FIniFile->StoreWindow(*this);
+    FIniFile->Save();
+}
 
 void TForm1::FormDestroy(QObject* /*sender*/) {
+    FIniFile.reset();
     FLinkSources.reset();
     FLinkTemplates.reset();
     FPageTemplates.reset();

@@ -25,6 +25,7 @@ class TStatusBar;
 class TTabSheet;
 class TToolBar;
 class TToolButton;
+class TZTIniFile;
 struct TListItem;
 
 // The main window. It owns the controls and the fields the system names; its handlers read
@@ -64,6 +65,7 @@ public:
 
     const std::string& RunningFolder() const { return FRunningFolder; }
     TLightStrings* LinkSources() const { return FLinkSources.get(); }
+    TZTIniFile* IniFile() const { return FIniFile.get(); }
     TRandomSource& Random() { return FRandom; }
 
     TImageList* ImageList1 = nullptr;
@@ -120,6 +122,7 @@ private:
     void WireEvents();
     void FlushLog();
 
+    std::unique_ptr<TZTIniFile> FIniFile;
     std::unique_ptr<TLightStrings> FLinkSources;
     std::unique_ptr<TLightStrings> FLinkTemplates;
     std::unique_ptr<TLightStrings> FPageTemplates;

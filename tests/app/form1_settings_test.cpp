@@ -1,0 +1,147 @@
+#include "docs/blocks.h"
+#include "form1_fixture.h"
+#include "platform/cp932.h"
+#include "platform/files.h"
+#include "settings/ini_file.h"
+#include "ui/controls.h"
+#include "ui/editor.h"
+#include "ui/list_view.h"
+#include "ui/spin_edit.h"
+
+#include <QApplication>
+#include <string>
+
+namespace {
+
+std::string Props(const std::string& key, const std::string& value) {
+    return WrapBlock(key + "\t_Props_\t", value);
+}
+
+class Form1SettingsTest : public Form1Test {
+protected:
+    std::string IniPath() const { return ExeFolder + "quastor.ini"; }
+
+    std::string IniText() const {
+        std::string bytes;
+        return ReadWholeFile(IniPath(), bytes) ? bytes : "(unreadable)";
+    }
+
+    // Closes the window as the user does and starts the tool again.
+    void Restart() {
+        ASSERT_TRUE(Form->close());
+        Form.reset();
+        Form = std::make_unique<TForm1>();
+        Form->Startup();
+    }
+
+    void ShowPage(TTabSheet* sheet) {
+        Form->PageControl1->SetActivePage(sheet);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(Form1SettingsTest, TheFirstStartKeepsTheFormsValuesAndTheFirstCloseWritesFiveLines) {
+    EXPECT_FALSE(FileExists(IniPath()));
+    EXPECT_EQ(Form->seLinkCounts->Value(), 4);
+    EXPECT_EQ(Form->seLinkPages->Value(), 1);
+    EXPECT_EQ(Form->edFileName->Text(), "link");
+    EXPECT_EQ(Form->pos(), QPoint(0, 0));
+    EXPECT_EQ(Form->size(), QSize(776, 480));
+    ShowForm();
+    ShowPage(Form->tsLinkSource);
+    EXPECT_EQ(Form->lvSiteList->height(), 113);
+    ShowPage(Form->TabSheet3);
+    EXPECT_EQ(Form->Panel1->height(), 206);
+
+    ASSERT_TRUE(Form->close());
+    const std::string pos =
+        std::to_string(Form->x()) + "\t" + std::to_string(Form->y()) + "\t776\t480";
+    EXPECT_EQ(IniText(), "Form1.Pos=" + pos + "\t#_ZTDivKeyValues_#\t\t#_ZTDivMultiLine_#\t" +
+                             Props("lvSiteList.height", "113") + "\r\n" +
+                             Props("Panel1.height", "206") + "\r\n" +
+                             Props("seLinkCounts.value", "4") + "\r\n" +
+                             Props("seLinkPages.value", "1") + "\r\n" +
+                             Props("edFileName.text", "link") + "\t#_ZTDivComponent_#\t\r\n");
+}
+
+TEST_F(Form1SettingsTest, TheNextStartRestoresTheRectangleHeightsCountsAndStem) {
+    ShowForm();
+    Form->move(40, 60);
+    Form->resize(900, 640);
+    ShowPage(Form->tsLinkSource);
+    Form->Splitter1->setSizes({150, 300});
+    ShowPage(Form->TabSheet3);
+    Form->Splitter2->setSizes({200, 180});
+    Form->seLinkCounts->SetValue(7);
+    Form->seLinkPages->SetValue(3);
+    Form->edFileName->SetText(Sjis("ページ"));
+    QApplication::processEvents();
+    const QPoint pos = Form->pos();
+
+    Restart();
+    EXPECT_EQ(Form->pos(), pos);
+    EXPECT_EQ(Form->size(), QSize(900, 640));
+    EXPECT_EQ(Form->seLinkCounts->Value(), 7);
+    EXPECT_EQ(Form->seLinkPages->Value(), 3);
+    EXPECT_EQ(Form->edFileName->Text(), Sjis("ページ"));
+    ShowForm();
+    ShowPage(Form->tsLinkSource);
+    EXPECT_EQ(Form->lvSiteList->height(), 150) << "the splitter has moved";
+    ShowPage(Form->TabSheet3);
+    EXPECT_EQ(Form->Panel1->height(), 180);
+}
+
+TEST_F(Form1SettingsTest, AMaximizedWindowOpensNextTimeWithItsNormalRectangle) {
+    ShowForm();
+    Form->move(20, 30);
+    Form->resize(700, 400);
+    QApplication::processEvents();
+    const QPoint pos = Form->pos();
+    Form->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(Form->isMaximized());
+
+    Restart();
+    EXPECT_FALSE(Form->isMaximized());
+    EXPECT_EQ(Form->pos(), pos);
+    EXPECT_EQ(Form->size(), QSize(700, 400));
+}
+
+TEST_F(Form1SettingsTest, EveryCloseAttemptWritesTheFile) {
+    Form->seLinkCounts->SetValue(9);
+    bool canClose = true;
+    Form->FormCloseQuery(Form.get(), canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_NE(IniText().find(Props("seLinkCounts.value", "9")), std::string::npos);
+    Form->seLinkCounts->SetValue(8);
+    Form->FormCloseQuery(Form.get(), canClose);
+    EXPECT_NE(IniText().find(Props("seLinkCounts.value", "8")), std::string::npos);
+}
+
+TEST_F(Form1SettingsTest, ASettingsFileThatCannotBeWrittenDoesNotKeepTheWindowOpen) {
+    ASSERT_TRUE(ForceDirectories(IniPath()));
+    ASSERT_TRUE(WriteWholeFileAtomic(IniPath() + "/inside", "kept"));
+    ShowForm();
+    Form->seLinkCounts->SetValue(9);
+    EXPECT_TRUE(Form->close());
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_TRUE(Responder.Questions().empty()) << "nothing is reported";
+    std::string inside;
+    ASSERT_TRUE(ReadWholeFile(IniPath() + "/inside", inside));
+    EXPECT_EQ(inside, "kept");
+}
+
+TEST_F(Form1SettingsTest, ADamagedFileLeavesTheFormsValuesWhereItHasNone) {
+    ASSERT_TRUE(WriteWholeFileAtomic(IniPath(), "Form1.Pos=15\tx\r\ngarbage\t#_ZTDivComponent_#\t" +
+                                                    Props("seLinkPages.value", "5") +
+                                                    "\t#_ZTDivComponent_#\t\r\n"));
+    Form.reset();
+    Form = std::make_unique<TForm1>();
+    Form->Startup();
+    EXPECT_EQ(Form->pos(), QPoint(0, 0)) << "no key-value marker: no rectangle";
+    EXPECT_EQ(Form->size(), QSize(776, 480));
+    EXPECT_EQ(Form->seLinkPages->Value(), 1) << "the block lies behind the component marker";
+    EXPECT_EQ(Form->seLinkCounts->Value(), 4);
+}
+
+} // namespace
