@@ -4,7 +4,8 @@
 #include <string>
 
 // The one error type of the system. It carries a CP932 message, as the index errors of the
-// primitives and of TLightStrings raise it; nothing else in the system throws.
+// primitives, of TLightStrings and of the property-grid rows raise it; nothing else in the
+// system throws.
 class Exception : public std::exception {
 public:
     explicit Exception(std::string message) : FMessage(std::move(message)) {}
