@@ -2,6 +2,8 @@
 
 #include "platform/cp932.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::string_view HexDigits = "0123456789ABCDEF";
@@ -10,12 +12,12 @@ constexpr std::string_view HexDigits = "0123456789ABCDEF";
 // before, so a run of equal digits does not show as a run of equal symbols. A longer alphabet
 // keeps only 17 symbols after the first turn; both directions turn alike, so it still decodes.
 void TurnAlphabet(std::string& alphabet) {
-    if (alphabet.empty()) {
-        return;
+    if (alphabet.size() > MinAlphabetLength + 1) {
+        alphabet.resize(MinAlphabetLength + 1);
     }
-    const char first = alphabet.front();
-    alphabet = alphabet.substr(1, MinAlphabetLength);
-    alphabet += first;
+    if (!alphabet.empty()) {
+        std::rotate(alphabet.begin(), alphabet.begin() + 1, alphabet.end());
+    }
 }
 
 int HexValue(char c) {

@@ -54,6 +54,19 @@ TEST(ScramblerTest, HexDecodeKeepsWhatItCannotRead) {
     }
 }
 
+TEST(ScramblerTest, TheAlphabetTurnsOneStepPerSymbol) {
+    EXPECT_EQ(AlphabetEncode("0000", "0123456789ABCDEF"), "0123");
+    EXPECT_EQ(AlphabetEncode("FFFF", "0123456789ABCDEF"), "F012");
+    EXPECT_EQ(AlphabetDecode("F012", "0123456789ABCDEF"), "FFFF");
+    // A longer alphabet keeps its first 17 symbols from the first turn on.
+    EXPECT_EQ(AlphabetEncode("FFFF", LongAlphabet), "PQAB");
+    EXPECT_EQ(AlphabetDecode("PQAB", LongAlphabet), "FFFF");
+    // Symbols past the sixteenth stand for numbers of two digits, and strangers for -1.
+    EXPECT_EQ(AlphabetDecode("Q", LongAlphabet), "10");
+    EXPECT_EQ(AlphabetDecode("Z", LongAlphabet), "19");
+    EXPECT_EQ(AlphabetDecode("!", LongAlphabet), "FFFFFFFF");
+}
+
 TEST(ScramblerTest, AbcGivesThirteenSymbolsFromTheAlphabet) {
     const std::string scrambled = Scramble("abc");
     ASSERT_EQ(scrambled.size(), 13u);
