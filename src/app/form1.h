@@ -65,7 +65,6 @@ public:
 
     const std::string& RunningFolder() const { return FRunningFolder; }
     TLightStrings* LinkSources() const { return FLinkSources.get(); }
-    TZTIniFile* IniFile() const { return FIniFile.get(); }
     TRandomSource& Random() { return FRandom; }
 
     TImageList* ImageList1 = nullptr;

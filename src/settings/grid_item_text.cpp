@@ -33,17 +33,17 @@ void SetGridItemText(const TPropGridItems& items, std::string_view name, std::st
         TPropGridItem& item = items.ItemByName(name);
         if (item.IsPassword) {
             item.SetPassword(ScrambleValue(text, item.Alphabet, smUnscramble));
-        } else if (item.UseData) {
-            item.SetData(text);
-        } else {
-            item.SetValue(text);
+            return;
         }
-        // The folder goes back into the text it was taken from, so a row that keeps Data gets
-        // its path back too.
-        if (item.IsFolder && item.UseData && !item.IsPassword) {
-            item.SetData(ReplaceAll(item.Data(), RunningFolderMarker, exeFolder, true));
-        } else if (item.IsFolder) {
-            item.SetValue(ReplaceAll(item.Value(), RunningFolderMarker, exeFolder, true));
+        // The folder is put back before the text reaches the row, into whichever text the row
+        // keeps, so the grid never shows the marker and a row that keeps Data gets its path too.
+        const std::string applied = item.IsFolder
+                                        ? ReplaceAll(text, RunningFolderMarker, exeFolder, true)
+                                        : std::string(text);
+        if (item.UseData) {
+            item.SetData(applied);
+        } else {
+            item.SetValue(applied);
         }
     } catch (const std::exception&) {
         // A setting that does not fit its row leaves the row as it is.

@@ -6,6 +6,8 @@
 #include "test_folder.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -109,8 +111,12 @@ TEST_F(GridTextTest, AllRowsComeBackAndARowWithoutABlockGetsTheEmptyText) {
     const std::string text = GetPropText(&Sample, "items", "");
     SetExecutablePathForTesting("/moved/quastor");
     Sample.Items.ItemByName("Pass").SetPassword("changed");
+    std::vector<std::string> shown;
+    Sample.Items.OnItemChanged = [&](TPropGridItem& item) { shown.push_back(item.Value()); };
     SetPropText(&Sample, "Items", "", text);
     EXPECT_EQ(Sample.Items.ItemByName("Folder").Value(), "/moved/out;/moved/log");
+    EXPECT_EQ(shown, std::vector<std::string>{"/moved/out;/moved/log"})
+        << "the grid never shows the marker";
     EXPECT_EQ(Sample.Items.ItemByName("Data").Data(), "kept");
     EXPECT_EQ(Sample.Items.ItemByName("Pass").Password(), Sjis("秘密"));
 
