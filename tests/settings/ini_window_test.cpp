@@ -1,3 +1,4 @@
+#include "platform/files.h"
 #include "settings/ini_file.h"
 #include "test_folder.h"
 #include "ui/application.h"
@@ -66,6 +67,15 @@ TEST_F(IniWindowTest, FieldsThatAreMissingOrNoNumbersKeepTheFormsOwn) {
         Ini.RestoreWindow(*Form, false);
         EXPECT_EQ(Bounds(), c.Expected);
     }
+}
+
+TEST_F(IniWindowTest, TheEntryIsFoundInTheFileInAnyLetterCase) {
+    ASSERT_TRUE(WriteWholeFileAtomic(Ini.FileName(),
+                                     "form1.pos=-10\t20\t640\t400\t#_ZTDivKeyValues_#\t"
+                                     "\t#_ZTDivMultiLine_#\t\t#_ZTDivComponent_#\t\r\n"));
+    ASSERT_TRUE(Ini.Load());
+    Ini.RestoreWindow(*Form, false);
+    EXPECT_EQ(Bounds(), (TRect{-10, 20, 640, 400}));
 }
 
 TEST_F(IniWindowTest, KeepSizeMovesTheWindowOnly) {
