@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "app/message_helpers.h"
 #include "app/site_table.h"
 #include "platform/app_folders.h"
 #include "platform/clock.h"
@@ -13,6 +14,8 @@
 #include "ui/message_boxes.h"
 #include "ui/spin_edit.h"
 #include "ui/toolbar.h"
+
+#include <utility>
 
 TForm1::TForm1(QWidget* parent) : TForm("Form1", parent) {
     BuildLayout();
@@ -38,6 +41,18 @@ void TForm1::WireEvents() {
     connect(tbCopyTombola, &QToolButton::clicked, this,
             [this] { tbCopyTombolaClick(tbCopyTombola); });
     connect(tbAbout, &QToolButton::clicked, this, [this] { tbAboutClick(tbAbout); });
+    const std::pair<TToolButton*, void (TForm1::*)(QObject*)> commands[] = {
+        {tbDispLinkTemp, &TForm1::tbDispLinkTempClick},
+        {tbAddLinkTemp, &TForm1::tbAddLinkTempClick},
+        {tbDelLinkTemp, &TForm1::tbDelLinkTempClick},
+        {tbDispPageTemp, &TForm1::tbDispPageTempClick},
+        {tbAddPageTemp, &TForm1::tbAddPageTempClick},
+        {tbDelPageTemp, &TForm1::tbDelPageTempClick},
+    };
+    for (const auto& [button, handler] : commands) {
+        connect(button, &QToolButton::clicked, this,
+                [this, button, handler] { (this->*handler)(button); });
+    }
 }
 
 void TForm1::FormCreate(QObject* /*sender*/) {
@@ -64,16 +79,22 @@ void TForm1::Startup() {
     FIniFile->Load();
     FIniFile->RestoreWindow(*this, false);
     FRunningFolder = DefaultRunningFolder();
+    LoadTemplateLibrary();
 }
 
 void TForm1::CloseQuery(bool& canClose) {
     FormCloseQuery(this, canClose);
 }
 
-void TForm1::FormCloseQuery(QObject* /*sender*/, bool& /*canClose*/) {
+void TForm1::FormCloseQuery(QObject* /*sender*/, bool& canClose) {
     // Written at every close attempt; a failed write is not worth keeping the window open.
     FIniFile->StoreWindow(*this);
     FIniFile->Save();
+    // Only the user can decide to lose this run's template changes.
+    if (!SaveTemplateLibrary() &&
+        ConfirmDeclined(Sjis("テンプレート保存に失敗しました。このまま終了しますか？"))) {
+        canClose = false;
+    }
 }
 
 void TForm1::FormDestroy(QObject* /*sender*/) {

@@ -27,6 +27,7 @@ class TToolBar;
 class TToolButton;
 class TZTIniFile;
 struct TListItem;
+struct TTemplateKind;
 
 // The main window. It owns the controls and the fields the system names; its handlers read
 // their controls, call the feature code and write back.
@@ -59,12 +60,27 @@ public:
     void lvSiteListSelectItem(TListView* sender, int row, bool selected);
     void edSiteListChange(TEditor* sender);
 
+    void tbDispLinkTempClick(QObject* sender);
+    void tbAddLinkTempClick(QObject* sender);
+    void tbDelLinkTempClick(QObject* sender);
+    void tbDispPageTempClick(QObject* sender);
+    void tbAddPageTempClick(QObject* sender);
+    void tbDelPageTempClick(QObject* sender);
+    // Fills both libraries from the template file and shows the first template of each kind.
+    void LoadTemplateLibrary();
+    // Writes both libraries to the template file; false when that failed.
+    bool SaveTemplateLibrary();
+
     void GenerateAll();
     std::string BuildPage(std::string_view linkTemplate, std::string_view pageTemplate,
                           std::string_view candidateText);
 
     const std::string& RunningFolder() const { return FRunningFolder; }
     TLightStrings* LinkSources() const { return FLinkSources.get(); }
+    TLightStrings* LinkTemplates() const { return FLinkTemplates.get(); }
+    TLightStrings* PageTemplates() const { return FPageTemplates.get(); }
+    const std::string& LinkTempName() const { return FLinkTempName; }
+    const std::string& PageTempName() const { return FPageTempName; }
     TRandomSource& Random() { return FRandom; }
 
     TImageList* ImageList1 = nullptr;
@@ -120,6 +136,8 @@ private:
     void BuildLinkSourcePage();
     void WireEvents();
     void FlushLog();
+    TTemplateKind LinkTemplateKind();
+    TTemplateKind PageTemplateKind();
 
     std::unique_ptr<TZTIniFile> FIniFile;
     std::unique_ptr<TLightStrings> FLinkSources;

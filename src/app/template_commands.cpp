@@ -1,0 +1,113 @@
+#include "app/template_commands.h"
+
+#include "app/message_helpers.h"
+#include "platform/casefold.h"
+#include "platform/cp932.h"
+#include "text/escape.h"
+#include "text/light_strings.h"
+#include "text/mbstring.h"
+#include "ui/controls.h"
+#include "ui/editor.h"
+
+namespace {
+
+// The typed name without the half- and full-width spaces around it; the combo box keeps its
+// text as typed.
+std::string TypedName(const TTemplateKind& kind) {
+    return TrimSpaces(kind.Names->Text());
+}
+
+int FindItemIgnoreCase(const TComboBox& names, std::string_view name) {
+    for (int i = 0; i < names.ItemCount(); ++i) {
+        if (SameTextIgnoreCase(names.Item(i), name)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void ShowTemplate(const TTemplateKind& kind, const std::string& name) {
+    kind.Editor->SetText(UnescapeLineBreaks(kind.Library->GetValue(name)));
+    *kind.ShownName = name;
+    kind.Editor->SetModified(false);
+}
+
+} // namespace
+
+void FillTemplateNames(const TTemplateKind& kind) {
+    kind.Names->ClearItems();
+    const std::string allNames = kind.Library->GetNames("\r\n");
+    std::string_view names = allNames;
+    while (!names.empty()) {
+        kind.Names->AddItem(CutLine(names));
+    }
+}
+
+void ShowFirstTemplate(const TTemplateKind& kind) {
+    if (kind.Names->ItemCount() == 0) {
+        return;
+    }
+    kind.Names->setCurrentIndex(0);
+    *kind.ShownName = kind.Names->Text();
+    DisplayTemplate(kind);
+}
+
+void DisplayTemplate(const TTemplateKind& kind) {
+    const std::string name = TypedName(kind);
+    if (!ShowErrorUnless(kind.NoNameMessage, !name.empty())) {
+        return;
+    }
+    // Showing the same template again is how a user throws away edits, so it never asks.
+    if (name != *kind.ShownName &&
+        ConfirmDeclined(Sjis("現在編集中ですが、編集内容を破棄しますか？"),
+                        !kind.Editor->Modified())) {
+        return;
+    }
+    ShowTemplate(kind, name);
+}
+
+void AddTemplate(const TTemplateKind& kind) {
+    const std::string name = TypedName(kind);
+    if (!ShowErrorUnless(kind.NoNameMessage, !name.empty())) {
+        return;
+    }
+    // Storing under another template's name while one is shown is most likely a slip.
+    if (!kind.ShownName->empty() && name != *kind.ShownName &&
+        FindItemIgnoreCase(*kind.Names, name) >= 0 &&
+        ConfirmDeclined(Sjis("タグが変更されています。上書きされますがよろしいですか？"))) {
+        return;
+    }
+    kind.Library->SetValue(name, EscapeLineBreaks(kind.Editor->Text()));
+    FillTemplateNames(kind);
+    kind.Names->setCurrentIndex(FindItemIgnoreCase(*kind.Names, name));
+    *kind.ShownName = name;
+    kind.Editor->SetModified(false);
+}
+
+void DeleteTemplate(const TTemplateKind& kind) {
+    const std::string name = TypedName(kind);
+    if (!ShowErrorUnless(kind.NoNameMessage, !name.empty())) {
+        return;
+    }
+    // Deleting any template empties the editor, so another template's name puts what the
+    // editor shows at stake whether or not it was edited.
+    if (name != *kind.ShownName &&
+        ConfirmDeclined(Sjis("タグが変更されています。編集中の場合は、\r\n"
+                             "編集内容も破棄されますがよろしいですか？"))) {
+        return;
+    }
+    const int index = kind.Library->IndexOfName(name);
+    if (!ShowErrorUnless(Sjis("指定したテンプレートは存在しません\r\n\r\n[") + name + "]",
+                         index >= 0)) {
+        return;
+    }
+    if (ConfirmDeclined(kind.DeleteQuestionHead + name)) {
+        return;
+    }
+    kind.Library->Delete(index);
+    FillTemplateNames(kind);
+    kind.Editor->Clear();
+    kind.Names->SetText("");
+    kind.ShownName->clear();
+    kind.Editor->SetModified(false);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+class TComboBox;
+class TEditor;
+class TLightStrings;
+
+// What tells the link templates from the page templates: the kind's controls, library, shown
+// name and texts. The display, add and delete commands run the same way for both kinds.
+struct TTemplateKind {
+    TComboBox* Names = nullptr;
+    TEditor* Editor = nullptr;
+    TLightStrings* Library = nullptr;
+    // The name of the template the editor shows; empty when none.
+    std::string* ShownName = nullptr;
+    std::string NoNameMessage;      // CP932
+    std::string DeleteQuestionHead; // CP932; the name follows it
+};
+
+// Each command checks every precondition and asks every question before it changes anything,
+// so a declined question or an error leaves the library, the controls and the shown name alone.
+void DisplayTemplate(const TTemplateKind& kind);
+void AddTemplate(const TTemplateKind& kind);
+void DeleteTemplate(const TTemplateKind& kind);
+
+// The combo box lists the library's names in entry order.
+void FillTemplateNames(const TTemplateKind& kind);
+// Shows the library's first template, as at start-up: no question, the editor unmodified.
+void ShowFirstTemplate(const TTemplateKind& kind);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+// Raw bytes of a file, for comparing what the tool wrote or left alone.
+inline std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A folder this process cannot write into for as long as the guard lives: read-only, and,
+// because permission bits do not bind root, with every file write capped at no bytes.
+class TUnwritableFolder {
+public:
+    explicit TUnwritableFolder(std::filesystem::path folder) : FFolder(std::move(folder)) {
+        std::filesystem::permissions(FFolder, std::filesystem::perms::owner_read |
+                                                  std::filesystem::perms::owner_exec);
+        if (::geteuid() == 0) {
+            ::getrlimit(RLIMIT_FSIZE, &FSaved);
+            FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit none = FSaved;
+            none.rlim_cur = 0;
+            ::setrlimit(RLIMIT_FSIZE, &none);
+            FCapped = true;
+        }
+    }
+    ~TUnwritableFolder() {
+        if (FCapped) {
+            ::setrlimit(RLIMIT_FSIZE, &FSaved);
+            std::signal(SIGXFSZ, FOldHandler);
+        }
+        std::filesystem::permissions(FFolder, std::filesystem::perms::owner_all);
+    }
+    TUnwritableFolder(const TUnwritableFolder&) = delete;
+    TUnwritableFolder& operator=(const TUnwritableFolder&) = delete;
+
+private:
+    std::filesystem::path FFolder;
+    rlimit FSaved{};
+    void (*FOldHandler)(int) = nullptr;
+    bool FCapped = false;
+};
