@@ -48,11 +48,15 @@ void TForm1::WireEvents() {
         {tbDispPageTemp, &TForm1::tbDispPageTempClick},
         {tbAddPageTemp, &TForm1::tbAddPageTempClick},
         {tbDelPageTemp, &TForm1::tbDelPageTempClick},
+        {tbOpenFile, &TForm1::tbOpenFileClick},
+        {tbVQKSave, &TForm1::tbVQKSaveClick},
+        {tbVQKSaveAs, &TForm1::tbVQKSaveAsClick},
     };
     for (const auto& [button, handler] : commands) {
         connect(button, &QToolButton::clicked, this,
                 [this, button, handler] { (this->*handler)(button); });
     }
+    OnDropFiles = [this](const std::vector<std::string>& fileNames) { WMDropFiles(fileNames); };
 }
 
 void TForm1::FormCreate(QObject* /*sender*/) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TCheckBox;
 class TComboBox;
@@ -70,6 +71,16 @@ public:
     void LoadTemplateLibrary();
     // Writes both libraries to the template file; false when that failed.
     bool SaveTemplateLibrary();
+
+    // Applies a set file to the controls, or tells that it is none.
+    void LoadSetFile(std::string_view fileName);
+    // Writes the window's state as a set file; false when that failed (no message).
+    bool SaveSetFile(std::string_view fileName);
+    void tbOpenFileClick(QObject* sender);
+    void tbVQKSaveClick(QObject* sender);
+    void tbVQKSaveAsClick(QObject* sender);
+    // Files dropped on the window, all of one drop.
+    void WMDropFiles(const std::vector<std::string>& fileNames);
 
     void GenerateAll();
     std::string BuildPage(std::string_view linkTemplate, std::string_view pageTemplate,
@@ -136,6 +147,9 @@ private:
     void BuildLinkSourcePage();
     void WireEvents();
     void FlushLog();
+    // A plain site list into or out of the site-list editor; a failure shows its reason.
+    bool LoadSiteListFile(std::string_view fileName);
+    bool SaveSiteListFile(std::string_view fileName);
     TTemplateKind LinkTemplateKind();
     TTemplateKind PageTemplateKind();
 

@@ -43,6 +43,12 @@ void FillTemplateNames(const TTemplateKind& kind) {
     }
 }
 
+void FillTemplateEditor(const TTemplateKind& kind, std::string_view name) {
+    kind.Names->SetText(name);
+    // What the combo box took is what the user sees, so that is the name looked up.
+    kind.Editor->SetText(UnescapeLineBreaks(kind.Library->GetValue(kind.Names->Text())));
+}
+
 void ShowFirstTemplate(const TTemplateKind& kind) {
     if (kind.Names->ItemCount() == 0) {
         return;

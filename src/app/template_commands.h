@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class TComboBox;
 class TEditor;
@@ -26,5 +27,8 @@ void DeleteTemplate(const TTemplateKind& kind);
 
 // The combo box lists the library's names in entry order.
 void FillTemplateNames(const TTemplateKind& kind);
+// Puts the name in the combo box and the library's template of that name (none: empty) in the
+// editor, as a set file asks. The shown name stays, and the new text counts as an edit.
+void FillTemplateEditor(const TTemplateKind& kind, std::string_view name);
 // Shows the library's first template, as at start-up: no question, the editor unmodified.
 void ShowFirstTemplate(const TTemplateKind& kind);

@@ -77,6 +77,12 @@ std::string TempNameFor(const std::string& nativePath) {
            std::to_string(counter.fetch_add(1)) + ".tmp";
 }
 
+// Answers false for a path no file can have, with errno saying why, as a failed call would.
+bool Unusable(std::string_view path) {
+    errno = path.empty() ? ENOENT : EINVAL;
+    return false;
+}
+
 } // namespace
 
 std::string IncludeTrailingPathDelimiter(std::string_view path) {
@@ -136,7 +142,7 @@ bool DeleteFile(std::string_view path) {
 bool ReadWholeFile(std::string_view path, std::string& bytes) {
     bytes.clear();
     if (!Usable(path))
-        return false;
+        return Unusable(path);
     const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -144,7 +150,7 @@ bool ReadWholeFile(std::string_view path, std::string& bytes) {
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
         bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
-    bool ok = true;
+    int error = 0;
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0)
@@ -152,30 +158,35 @@ bool ReadWholeFile(std::string_view path, std::string& bytes) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            ok = false;
+            error = errno;
             break;
         }
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    if (!ok)
+    if (error != 0) {
         bytes.clear();
-    return ok;
+        errno = error;
+    }
+    return error == 0;
 }
 
 bool WriteWholeFileAtomic(std::string_view path, std::string_view bytes) {
     if (!Usable(path))
-        return false;
+        return Unusable(path);
     const std::string target = NativePath(path);
     // A file that is not there yet has no content to lose: it is written in place, and a failed
     // write removes what it left. Only replacing a file needs the detour through a temporary
     // file, which costs a run that writes thousands of new pages a good part of its time.
     const int direct = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (direct >= 0) {
-        const bool written = WriteAll(direct, bytes);
-        if (::close(direct) == 0 && written)
+        int error = WriteAll(direct, bytes) ? 0 : errno;
+        if (::close(direct) != 0 && error == 0)
+            error = errno;
+        if (error == 0)
             return true;
         ::unlink(target.c_str());
+        errno = error;
         return false;
     }
     if (errno != EEXIST)
@@ -189,10 +200,14 @@ bool WriteWholeFileAtomic(std::string_view path, std::string_view bytes) {
     if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         (st.st_mode & 07777) != NewFileMode())
         ::fchmod(fd, st.st_mode & 07777);
-    const bool written = WriteAll(fd, bytes);
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.c_str(), target.c_str()) != 0) {
+    int error = WriteAll(fd, bytes) ? 0 : errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
         ::unlink(temp.c_str());
+        errno = error;
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 // File-system calls taking CP932 paths. None of them throws: failures are answered by false.
+// After a failed ReadWholeFile or WriteWholeFileAtomic, errno tells why.
 
 // The platform's path delimiter ('/' here, '\' on Windows).
 inline constexpr char PathDelim = '/';

@@ -60,8 +60,11 @@ void TForm::closeEvent(QCloseEvent* event) {
     }
 }
 
+// Only files on this machine can be opened: a drag that carries anything else is refused.
 void TForm::dragEnterEvent(QDragEnterEvent* event) {
-    if (OnDropFiles && event->mimeData()->hasUrls()) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (OnDropFiles && !urls.isEmpty() &&
+        std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); })) {
         event->acceptProposedAction();
     }
 }
@@ -77,5 +80,14 @@ void TForm::dropEvent(QDropEvent* event) {
         }
     }
     event->acceptProposedAction();
-    OnDropFiles(paths);
+    // The drop is finished before it is handled: a message box shown inside it would keep the
+    // program the files came from waiting until the box is closed.
+    QMetaObject::invokeMethod(
+        this,
+        [this, paths = std::move(paths)] {
+            if (OnDropFiles) {
+                OnDropFiles(paths);
+            }
+        },
+        Qt::QueuedConnection);
 }

@@ -46,7 +46,8 @@ public:
     void SetClientWidth(int width) { resize(width, height()); }
     void SetClientHeight(int height) { resize(width(), height); }
 
-    // Files dropped on the window arrive here as CP932 paths, all of one drop together.
+    // Files dropped on the window arrive here as CP932 paths, all of one drop together, once the
+    // drop itself has finished (from the event loop).
     void SetAcceptDropFiles(bool accept);
     std::function<void(const std::vector<std::string>&)> OnDropFiles;
 

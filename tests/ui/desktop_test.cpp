@@ -112,8 +112,33 @@ TEST(ApplicationTest, DroppedFilesArriveAsCp932Paths) {
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(dropped.empty()) << "handled only once the drop has finished";
+    QCoreApplication::processEvents();
     const std::vector<std::string> expected = {Sjis("/データ/一.txt"), "/b.vqk"};
     EXPECT_EQ(dropped, expected);
+}
+
+TEST(ApplicationTest, ADragCarryingAnythingButLocalFilesIsRefused) {
+    TForm form("Form1");
+    form.OnDropFiles = [](const std::vector<std::string>&) {};
+    form.SetAcceptDropFiles(true);
+    const std::vector<QList<QUrl>> refused = {
+        {QUrl(QStringLiteral("https://example.com/a.txt"))},
+        {QUrl::fromLocalFile(QStringLiteral("/a.txt")), QUrl(QStringLiteral("ftp://h/b.txt"))},
+        {},
+    };
+    for (const QList<QUrl>& urls : refused) {
+        QMimeData data;
+        data.setUrls(urls);
+        if (urls.isEmpty()) {
+            data.setText(QStringLiteral("plain text"));
+        }
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.setAccepted(false);
+        QApplication::sendEvent(&form, &enter);
+        EXPECT_FALSE(enter.isAccepted()) << urls.size();
+    }
 }
 
 } // namespace

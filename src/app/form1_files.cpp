@@ -1,0 +1,119 @@
+#include "app/form1.h"
+
+#include "app/message_helpers.h"
+#include "app/site_files.h"
+#include "app/template_commands.h"
+#include "docs/set_file.h"
+#include "platform/cp932.h"
+#include "platform/files.h"
+#include "ui/controls.h"
+#include "ui/desktop.h"
+#include "ui/editor.h"
+#include "ui/file_dialogs.h"
+#include "ui/message_boxes.h"
+#include "ui/spin_edit.h"
+#include "ui/toolbar.h"
+
+#include <cerrno>
+
+void TForm1::LoadSetFile(std::string_view fileName) {
+    TSetFile setFile;
+    if (!ShowErrorUnless(Sjis("ファイル形式が異なります"),
+                         ReadSetFile(fileName, setFile, FSoftData.get()))) {
+        return;
+    }
+    edSiteList->SetText(setFile.SiteList);
+    seLinkCounts->SetValue(setFile.LinkCounts);
+    seLinkPages->SetValue(setFile.PageCounts);
+    edFileName->SetText(setFile.LinkFileName);
+    cbMemoryMode->SetChecked(setFile.MemoryMode);
+    FillTemplateEditor(LinkTemplateKind(), setFile.LinkTempName);
+    FillTemplateEditor(PageTemplateKind(), setFile.PageTempName);
+}
+
+bool TForm1::SaveSetFile(std::string_view fileName) {
+    TSetFile setFile;
+    setFile.SiteList = edSiteList->Text();
+    setFile.LinkCounts = seLinkCounts->Value();
+    setFile.PageCounts = seLinkPages->Value();
+    setFile.LinkFileName = edFileName->Text();
+    setFile.MemoryMode = cbMemoryMode->Checked();
+    setFile.LinkTempName = cbLinkTempNames->Text();
+    setFile.PageTempName = cbPageTempNames->Text();
+    return WriteSetFile(fileName, setFile, FSoftData.get());
+}
+
+bool TForm1::LoadSiteListFile(std::string_view fileName) {
+    std::string text;
+    if (!ReadWholeFile(fileName, text)) {
+        ShowErrorBox(OpenFailedMessage(fileName, errno));
+        return false;
+    }
+    edSiteList->SetText(text);
+    return true;
+}
+
+bool TForm1::SaveSiteListFile(std::string_view fileName) {
+    if (!WriteWholeFileAtomic(fileName, edSiteList->Text())) {
+        ShowErrorBox(SaveFailedMessage(fileName, errno));
+        return false;
+    }
+    return true;
+}
+
+void TForm1::tbOpenFileClick(QObject* /*sender*/) {
+    if (!OpenDialog1->Execute()) {
+        return;
+    }
+    const std::string fileName = OpenDialog1->FileName();
+    if (IsSetFileName(fileName)) {
+        // A refused set file is still the save target: the user picked that name.
+        LoadSetFile(fileName);
+    } else if (!LoadSiteListFile(fileName)) {
+        return;
+    }
+    SaveDialog1->SetFileName(fileName);
+    PageControl1->SetActivePage(TabSheet1);
+}
+
+void TForm1::tbVQKSaveClick(QObject* /*sender*/) {
+    const std::string fileName = SaveDialog1->FileName();
+    if (fileName.empty()) {
+        tbVQKSaveAsClick(tbVQKSaveAs);
+        return;
+    }
+    if (IsSetFileName(fileName)) {
+        ShowErrorUnless(Sjis("ファイルの保存に失敗しました"), SaveSetFile(fileName));
+    } else {
+        SaveSiteListFile(fileName);
+    }
+}
+
+void TForm1::tbVQKSaveAsClick(QObject* /*sender*/) {
+    // A confirmed dialog always holds a name, so the save below never comes back here.
+    if (SaveDialog1->Execute() && !SaveDialog1->FileName().empty()) {
+        tbVQKSaveClick(tbVQKSave);
+    }
+}
+
+void TForm1::WMDropFiles(const std::vector<std::string>& fileNames) {
+    if (fileNames.size() != 1) {
+        BringToFront(this);
+        ShowErrorUnless(Sjis("ファイルは１つだけドロップしてください"), false);
+        return;
+    }
+    // The whole path: a cut one would name another file, or none.
+    const std::string& fileName = fileNames.front();
+    if (!IsDroppableFileName(fileName)) {
+        BringToFront(this);
+        ShowErrorUnless(Sjis("読み込みファイルの拡張子は、.datか.txtか.vqkに限定されます"), false);
+        return;
+    }
+    if (IsSetFileName(fileName)) {
+        LoadSetFile(fileName);
+    } else if (!LoadSiteListFile(fileName)) {
+        return;
+    }
+    OpenDialog1->SetFileName(fileName);
+    SaveDialog1->SetFileName(fileName);
+}
