@@ -1,0 +1,385 @@
+#include "form1_fixture.h"
+#include "template_test_support.h"
+
+#include "platform/cp932.h"
+#include "text/light_strings.h"
+#include "ui/controls.h"
+#include "ui/editor.h"
+#include "ui/file_dialogs.h"
+#include "ui/spin_edit.h"
+#include "ui/toolbar.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string KeyOpen = "<!--\t\t@__ZT_ID_CODE_BLOCK_TAG__@\t\t-->";
+const std::string KeyClose = "<!--/\t\t@__ZT_ID_CODE_BLOCK_TAG__@\t\t-->";
+const std::string ContentsOpen = "<!--\t\t@__ZT_CONTENTS_BLOCK_TAG__@\t\t-->";
+const std::string ContentsClose = "<!--/\t\t@__ZT_CONTENTS_BLOCK_TAG__@\t\t-->";
+const std::string SiteOpen = "<!--\t_SiteData_\t-->";
+const std::string SiteClose = "<!--/\t_SiteData_\t-->";
+const std::string SoftOpen = "<!--\t_SoftData_\t-->";
+const std::string SoftClose = "<!--/\t_SoftData_\t-->";
+
+std::string SetFileBytes(const std::string& contents,
+                         const std::string& key = Sjis("Vellumo - Quastor 4号VQK_FileType")) {
+    return KeyOpen + key + KeyClose + ContentsOpen + contents + ContentsClose + "\r\n";
+}
+
+// The window's state that set files carry, to compare before and after.
+struct Shown {
+    std::string siteList;
+    int linkCounts;
+    int pageCounts;
+    std::string stem;
+    bool memoryMode;
+    std::string linkName;
+    std::string pageName;
+    std::string linkTemplate;
+    std::string pageTemplate;
+    bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& s, std::ostream* os) {
+    *os << "{" << s.siteList.size() << " bytes of sites, " << s.linkCounts << ", " << s.pageCounts
+        << ", " << s.stem << ", " << s.memoryMode << ", " << s.linkName << ", " << s.pageName
+        << ", " << s.linkTemplate << ", " << s.pageTemplate << "}";
+}
+
+class SetFiles : public Form1Test {
+protected:
+    fs::path Folder() const { return fs::path(Dir.path().toStdString()); }
+    std::string PathOf(const std::string& name) const { return ExeFolder + name; }
+
+    Shown State() const {
+        return {Form->edSiteList->Text(),      Form->seLinkCounts->Value(),
+                Form->seLinkPages->Value(),    Form->edFileName->Text(),
+                Form->cbMemoryMode->Checked(), Form->cbLinkTempNames->Text(),
+                Form->cbPageTempNames->Text(), Form->edLinkTemplate->Text(),
+                Form->edPageTemplate->Text()};
+    }
+
+    void Open(const std::string& path) {
+        Responder.QueueFileName(path);
+        Form->tbOpenFile->click();
+    }
+
+    // A real drop of local files on the window, handled as the event loop gets to it.
+    void Drop(const std::vector<std::string>& paths) {
+        QList<QUrl> urls;
+        for (const std::string& path : paths) {
+            urls.append(QUrl::fromLocalFile(ToQString(path)));
+        }
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Form.get(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Form.get(), &drop);
+        QCoreApplication::processEvents();
+    }
+
+    std::vector<TQuestionKind> Kinds() const {
+        std::vector<TQuestionKind> kinds;
+        for (const TQuestion& q : Responder.Questions()) {
+            kinds.push_back(q.Kind);
+        }
+        return kinds;
+    }
+
+    void StoreTemplates() {
+        Form->edLinkTemplate->SetText("<a href=\"{$URL}\">{$Name}</a>");
+        Form->cbLinkTempNames->SetText("L");
+        Form->tbAddLinkTemp->click();
+        Form->edLinkTemplate->SetText(Sjis("ソ\t{$Exp}"));
+        Form->cbLinkTempNames->SetText("Other");
+        Form->tbAddLinkTemp->click();
+        Form->edPageTemplate->SetText("<ul>\r\n{$Links}\r\n</ul>");
+        Form->cbPageTempNames->SetText("P");
+        Form->tbAddPageTemp->click();
+    }
+};
+
+TEST_F(SetFiles, SaveThenOpenRestoresTheWholeState) {
+    StoreTemplates();
+    Form->edSiteList->SetText(
+        Sjis("\r\n\r\nサイト,http://a/,説明,{$RunningFolder}a\r\nb,u,e,f\r\n"));
+    Form->seLinkCounts->SetValue(12);
+    Form->seLinkPages->SetValue(3);
+    Form->edFileName->SetText(Sjis("ページ"));
+    Form->cbMemoryMode->SetChecked(true);
+    Form->cbLinkTempNames->SetText("l");
+    Form->cbPageTempNames->SetText("P");
+    Shown saved = State();
+    saved.siteList = Sjis("サイト,http://a/,説明,{$RunningFolder}a\r\nb,u,e,f");
+    saved.linkTemplate = "<a href=\"{$URL}\">{$Name}</a>";
+    saved.pageTemplate = "<ul>\r\n{$Links}\r\n</ul>";
+    Form->SaveDialog1->SetFileName(PathOf(Sjis("作業.vqk")));
+    Form->tbVQKSave->click();
+    EXPECT_TRUE(Responder.Questions().empty());
+
+    Form->edSiteList->SetText("other");
+    Form->seLinkCounts->SetValue(1);
+    Form->seLinkPages->SetValue(1);
+    Form->edFileName->SetText("x");
+    Form->cbMemoryMode->SetChecked(false);
+    Form->cbLinkTempNames->SetText("Other");
+    Form->tbDispLinkTemp->click();
+    Form->edPageTemplate->Clear();
+    Form->SaveDialog1->SetFileName("");
+    Form->PageControl1->SetActivePage(Form->TabSheet3);
+
+    Open(PathOf(Sjis("作業.vqk")));
+    EXPECT_EQ(State(), saved);
+    EXPECT_EQ(Form->SaveDialog1->FileName(), PathOf(Sjis("作業.vqk")));
+    EXPECT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet1);
+    // A set file fills the editors; what the library shows under which name stays as it was.
+    EXPECT_EQ(Form->LinkTempName(), "Other");
+    EXPECT_TRUE(Form->edLinkTemplate->Modified());
+    EXPECT_EQ(Form->cbLinkTempNames->ItemCount(), 2);
+    ASSERT_EQ(Responder.Questions().size(), 1U);
+    const TQuestion& dialog = Responder.Questions()[0];
+    EXPECT_EQ(dialog.Kind, TQuestionKind::OpenDialog);
+    EXPECT_EQ(dialog.DefaultExt, "vqk");
+    EXPECT_EQ(dialog.Filter, Sjis("データファイル(*.dat)|*.dat|テキストファイル(*.txt)|*.txt|"
+                                  "セットファイル(*.vqk)|*.vqk"));
+    EXPECT_NE(dialog.Options & ofFileMustExist, 0);
+}
+
+TEST_F(SetFiles, TheDocumentedExampleIsWrittenByteForByte) {
+    Form->edSiteList->SetText("s\r\n");
+    Form->cbLinkTempNames->SetText("L");
+    Form->cbPageTempNames->SetText("P");
+    ASSERT_TRUE(Form->SaveSetFile(PathOf("example.vqk")));
+    EXPECT_EQ(ReadBytes(Folder() / "example.vqk"),
+              SetFileBytes(SiteOpen + "s\r\n" + SiteClose + SoftOpen +
+                           "LinkCounts=4\r\nPageCounts=1\r\nLinkFileName=link\r\nMemoryMode=0\r\n"
+                           "LinkTempName=L\r\nPageTempName=P\r\n" +
+                           SoftClose));
+}
+
+TEST_F(SetFiles, MissingAndOddEntriesTakeTheirDefaultsAndLimits) {
+    struct Case {
+        const char* name;
+        std::string contents;
+        Shown expected;
+    };
+    const std::vector<Case> cases = {
+        {"no settings block", SiteOpen + "a" + SiteClose, {"a", 4, 1, "", false, "", "", "", ""}},
+        {"no blocks", "", {"", 4, 1, "", false, "", "", "", ""}},
+        {"out of range, line feeds only",
+         SoftOpen + "\nLinkCounts=0\nPageCounts=5000\nMemoryMode=1\nLinkFileName=f\n" + SoftClose +
+             "\n" + SiteOpen + "\nx\ny\n" + SiteClose + "\n",
+         {"x\r\ny", 1, 999, "f", true, "", "", "", ""}},
+        {"unknown template",
+         SiteOpen + SiteClose + SoftOpen + "LinkTempName=none\r\nPageTempName=" + SoftClose,
+         {"", 4, 1, "", false, "none", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form->edSiteList->SetText("before");
+        Form->seLinkCounts->SetValue(50);
+        Form->edFileName->SetText("stem");
+        Form->edLinkTemplate->SetText("link before");
+        Form->edPageTemplate->SetText("page before");
+        WriteBytes(Folder() / "case.vqk", SetFileBytes(c.contents));
+        Open(PathOf("case.vqk"));
+        EXPECT_EQ(State(), c.expected);
+        EXPECT_EQ(Kinds(), std::vector<TQuestionKind>{TQuestionKind::OpenDialog});
+        Responder.ClearQuestions();
+    }
+}
+
+TEST_F(SetFiles, AFileWithAnotherKeyChangesNothingButTheDialogsNames) {
+    Form->edSiteList->SetText("kept");
+    const Shown before = State();
+    WriteBytes(Folder() / "other.vqk",
+               SetFileBytes(SiteOpen + "new" + SiteClose, "Vellumo - Quastor 3VQK_FileType"));
+    Drop({PathOf("other.vqk")});
+    ASSERT_EQ(Kinds(), std::vector<TQuestionKind>{TQuestionKind::ErrorBox});
+    EXPECT_EQ(Responder.Questions()[0].Text, Sjis("ファイル形式が異なります"));
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(Form->OpenDialog1->FileName(), PathOf("other.vqk"));
+    EXPECT_EQ(Form->SaveDialog1->FileName(), PathOf("other.vqk"));
+    EXPECT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet1);
+}
+
+TEST_F(SetFiles, DropsOfManyFilesOrOtherExtensionsAreRefusedAfterRaisingTheWindow) {
+    WriteBytes(Folder() / "a.txt", "a");
+    WriteBytes(Folder() / "b.csv", "b");
+    Form->edSiteList->SetText("kept");
+    Form->PageControl1->SetActivePage(Form->TabSheet2);
+    const struct {
+        std::vector<std::string> paths;
+        const char* error;
+    } cases[] = {
+        {{PathOf("a.txt"), PathOf("b.csv")}, "ファイルは１つだけドロップしてください"},
+        {{PathOf("b.csv")}, "読み込みファイルの拡張子は、.datか.txtか.vqkに限定されます"},
+        {{PathOf("a.txt.bak")}, "読み込みファイルの拡張子は、.datか.txtか.vqkに限定されます"},
+        {{PathOf("txt")}, "読み込みファイルの拡張子は、.datか.txtか.vqkに限定されます"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        Drop(c.paths);
+        ASSERT_EQ(Kinds(), (std::vector<TQuestionKind>{TQuestionKind::BringToFront,
+                                                       TQuestionKind::ErrorBox}));
+        EXPECT_EQ(Responder.Questions()[1].Text, Sjis(c.error));
+        EXPECT_EQ(Form->edSiteList->Text(), "kept");
+        EXPECT_EQ(Form->OpenDialog1->FileName(), "");
+        EXPECT_EQ(Form->SaveDialog1->FileName(), "");
+        Responder.ClearQuestions();
+    }
+    EXPECT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet2);
+}
+
+TEST_F(SetFiles, ADroppedSiteListLoadsQuietlyInAnyLetterCase) {
+    Form->PageControl1->SetActivePage(Form->TabSheet2);
+    for (const std::string& name :
+         {std::string("list.TXT"), std::string("list.Dat"), Sjis("一覧.txt")}) {
+        SCOPED_TRACE(name);
+        WriteBytes(Folder() / Cp932ToUtf8(name), Sjis("サイト,http://s/,説明,f\r\nx\n"));
+        Drop({PathOf(name)});
+        EXPECT_TRUE(Responder.Questions().empty());
+        EXPECT_EQ(Form->edSiteList->Text(), Sjis("サイト,http://s/,説明,f\r\nx\r\n"));
+        EXPECT_EQ(Form->OpenDialog1->FileName(), PathOf(name));
+        EXPECT_EQ(Form->SaveDialog1->FileName(), PathOf(name));
+    }
+    EXPECT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet2) << "a drop keeps the tab";
+}
+
+TEST_F(SetFiles, TheExtensionDecidesWhatIsOpenedAndSaved) {
+    Form->edSiteList->SetText("a,b,c,d\r\ne,f,g,h");
+    for (const char* name : {"set.VQK", "set.Vqk"}) {
+        ASSERT_TRUE(Form->SaveSetFile(PathOf("template.vqk")));
+        fs::copy_file(Folder() / "template.vqk", Folder() / name,
+                      fs::copy_options::overwrite_existing);
+        Form->edSiteList->SetText("changed");
+        Open(PathOf(name));
+        EXPECT_EQ(Form->edSiteList->Text(), "a,b,c,d\r\ne,f,g,h") << name;
+    }
+    for (const char* name : {"list.txt", "list.dat", "list.csv", "list"}) {
+        SCOPED_TRACE(name);
+        Form->SaveDialog1->SetFileName(PathOf(name));
+        Form->tbVQKSave->click();
+        EXPECT_EQ(ReadBytes(Folder() / name), "a,b,c,d\r\ne,f,g,h");
+        Form->edSiteList->SetText("changed");
+        Open(PathOf(name));
+        EXPECT_EQ(Form->edSiteList->Text(), "a,b,c,d\r\ne,f,g,h");
+    }
+    Responder.ClearQuestions();
+    Drop({PathOf("list.csv")});
+    EXPECT_EQ(Kinds(),
+              (std::vector<TQuestionKind>{TQuestionKind::BringToFront, TQuestionKind::ErrorBox}));
+}
+
+TEST_F(SetFiles, SaveWithoutANameAsksOnceAndThenRemembersIt) {
+    Form->edSiteList->SetText("s");
+    Form->tbVQKSave->click();
+    ASSERT_EQ(Kinds(), std::vector<TQuestionKind>{TQuestionKind::SaveDialog});
+    EXPECT_NE(Responder.Questions()[0].Options & ofOverwritePrompt, 0);
+    EXPECT_TRUE(fs::is_empty(Folder())) << "a cancelled dialog writes nothing";
+    Responder.ClearQuestions();
+
+    Responder.QueueFileName(PathOf("work.vqk"));
+    Form->tbVQKSave->click();
+    EXPECT_EQ(Kinds(), std::vector<TQuestionKind>{TQuestionKind::SaveDialog});
+    EXPECT_EQ(Form->SaveDialog1->FileName(), PathOf("work.vqk"));
+    const std::string first = ReadBytes(Folder() / "work.vqk");
+    EXPECT_NE(first.find(SiteOpen + "s" + SiteClose), std::string::npos);
+    Responder.ClearQuestions();
+
+    Form->edSiteList->SetText("second");
+    Form->tbVQKSave->click();
+    EXPECT_TRUE(Responder.Questions().empty());
+    EXPECT_NE(ReadBytes(Folder() / "work.vqk").find(SiteOpen + "second" + SiteClose),
+              std::string::npos);
+
+    Responder.QueueFileName(PathOf("copy.txt"));
+    Form->tbVQKSaveAs->click();
+    EXPECT_EQ(Responder.Questions()[0].Text, PathOf("work.vqk")) << "starts from the last name";
+    EXPECT_EQ(ReadBytes(Folder() / "copy.txt"), "second");
+}
+
+TEST_F(SetFiles, AFailedSaveSaysSoAndKeepsTheOldFile) {
+    WriteBytes(Folder() / "work.vqk", "old set");
+    WriteBytes(Folder() / "list.txt", "old list");
+    Form->edSiteList->SetText("new");
+    {
+        const TUnwritableFolder readOnly(Folder());
+        Form->SaveDialog1->SetFileName(PathOf("work.vqk"));
+        Form->tbVQKSave->click();
+        Form->SaveDialog1->SetFileName(PathOf("list.txt"));
+        Form->tbVQKSave->click();
+    }
+    ASSERT_EQ(Kinds(),
+              (std::vector<TQuestionKind>{TQuestionKind::ErrorBox, TQuestionKind::ErrorBox}));
+    EXPECT_EQ(Responder.Questions()[0].Text, Sjis("ファイルの保存に失敗しました"));
+    const std::string reason = Responder.Questions()[1].Text;
+    EXPECT_NE(reason.find(PathOf("list.txt")), std::string::npos) << reason;
+    EXPECT_EQ(ReadBytes(Folder() / "work.vqk"), "old set");
+    EXPECT_EQ(ReadBytes(Folder() / "list.txt"), "old list");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 2);
+    EXPECT_EQ(Form->edSiteList->Text(), "new");
+}
+
+TEST_F(SetFiles, ASiteListThatCannotBeReadChangesNothing) {
+    fs::create_directory(Folder() / "folder.txt");
+    Form->edSiteList->SetText("kept");
+    Form->SaveDialog1->SetFileName(PathOf("before.vqk"));
+    Form->PageControl1->SetActivePage(Form->TabSheet3);
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {PathOf("missing.txt"), Sjis("指定されたファイルが見つかりません。")},
+        {PathOf("folder.txt"), Sjis("指定されたパスはフォルダーです。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Open(c.path);
+        Drop({c.path});
+        ASSERT_EQ(Kinds(),
+                  (std::vector<TQuestionKind>{TQuestionKind::OpenDialog, TQuestionKind::ErrorBox,
+                                              TQuestionKind::ErrorBox}));
+        for (const std::size_t i : {1U, 2U}) {
+            const std::string& text = Responder.Questions()[i].Text;
+            EXPECT_EQ(text,
+                      Sjis("ファイル \"") + c.path + Sjis("\" を開けません。\r\n") + c.reason);
+        }
+        Responder.ClearQuestions();
+        EXPECT_EQ(Form->edSiteList->Text(), "kept");
+        EXPECT_EQ(Form->SaveDialog1->FileName(), PathOf("before.vqk"));
+        EXPECT_EQ(Form->OpenDialog1->FileName(), c.path) << "what the user picked in the dialog";
+        Form->OpenDialog1->SetFileName("");
+        EXPECT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet3);
+    }
+}
+
+TEST_F(SetFiles, ATenMegabyteSiteListSavesAndOpensWithoutLoss) {
+    const std::string line =
+        Sjis("サイト名ソ,http://example.com/page,説明表示,{$RunningFolder}out");
+    std::string sites;
+    for (int i = 0; sites.size() < 10'000'000; ++i) {
+        sites += line + std::to_string(i) + "\r\n";
+    }
+    sites.resize(sites.size() - 2);
+    Form->edSiteList->SetText(sites);
+    ASSERT_TRUE(Form->SaveSetFile(PathOf("big.vqk")));
+    Form->edSiteList->SetText("small");
+    Form->LoadSetFile(PathOf("big.vqk"));
+    EXPECT_TRUE(Responder.Questions().empty());
+    const std::string back = Form->edSiteList->Text();
+    EXPECT_EQ(back.size(), sites.size());
+    EXPECT_TRUE(back == sites);
+}
+
+} // namespace
