@@ -28,11 +28,11 @@ bool IsDroppableFileName(std::string_view path) {
 }
 
 std::string OpenFailedMessage(std::string_view path, int errorNumber) {
-    return Sjis("ファイル \"") + std::string(path) + Sjis("\" を開けません。\r\n") +
+    return Sjis("ファイルを開けません。\r\n") + std::string(path) + "\r\n" +
            SystemErrorMessage(errorNumber);
 }
 
 std::string SaveFailedMessage(std::string_view path, int errorNumber) {
-    return Sjis("ファイル \"") + std::string(path) + Sjis("\" に保存できません。\r\n") +
+    return Sjis("ファイルに保存できません。\r\n") + std::string(path) + "\r\n" +
            SystemErrorMessage(errorNumber);
 }

@@ -324,7 +324,9 @@ TEST_F(SetFiles, AFailedSaveSaysSoAndKeepsTheOldFile) {
               (std::vector<TQuestionKind>{TQuestionKind::ErrorBox, TQuestionKind::ErrorBox}));
     EXPECT_EQ(Responder.Questions()[0].Text, Sjis("ファイルの保存に失敗しました"));
     const std::string reason = Responder.Questions()[1].Text;
-    EXPECT_NE(reason.find(PathOf("list.txt")), std::string::npos) << reason;
+    EXPECT_EQ(reason.rfind(Sjis("ファイルに保存できません。\r\n") + PathOf("list.txt") + "\r\n", 0),
+              0U)
+        << reason;
     EXPECT_EQ(ReadBytes(Folder() / "work.vqk"), "old set");
     EXPECT_EQ(ReadBytes(Folder() / "list.txt"), "old list");
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 2);
@@ -352,8 +354,7 @@ TEST_F(SetFiles, ASiteListThatCannotBeReadChangesNothing) {
                                               TQuestionKind::ErrorBox}));
         for (const std::size_t i : {1U, 2U}) {
             const std::string& text = Responder.Questions()[i].Text;
-            EXPECT_EQ(text,
-                      Sjis("ファイル \"") + c.path + Sjis("\" を開けません。\r\n") + c.reason);
+            EXPECT_EQ(text, Sjis("ファイルを開けません。\r\n") + c.path + "\r\n" + c.reason);
         }
         Responder.ClearQuestions();
         EXPECT_EQ(Form->edSiteList->Text(), "kept");
