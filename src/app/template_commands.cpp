@@ -77,6 +77,12 @@ void AddTemplate(const TTemplateKind& kind) {
     if (!ShowErrorUnless(kind.NoNameMessage, !name.empty())) {
         return;
     }
+    // The library keeps "name=text" lines: a name holding "=" would be stored as the part
+    // before it, with the rest glued to the template's text.
+    if (!ShowErrorUnless(Sjis("テンプレート名に「=」は使えません"),
+                         name.find('=') == std::string::npos)) {
+        return;
+    }
     // Storing under another template's name while one is shown is most likely a slip.
     if (!kind.ShownName->empty() && name != *kind.ShownName &&
         FindItemIgnoreCase(*kind.Names, name) >= 0 &&

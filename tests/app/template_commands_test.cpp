@@ -210,6 +210,23 @@ TEST_P(TemplateCommands, AddWhileNothingIsShownReplacesInPlaceUnderTheTypedCase)
     EXPECT_EQ(Shown(), "ALPHA");
 }
 
+TEST_P(TemplateCommands, AddRefusesANameTheLibraryCouldNotKeep) {
+    Store({{"a", "1"}});
+    for (const std::string& typed : {std::string("a=b"), std::string("=x"), std::string("x=")}) {
+        SCOPED_TRACE(typed);
+        Editor().SetText("text");
+        Add(typed);
+        EXPECT_EQ(Asked(), Texts{Sjis("テンプレート名に「=」は使えません")});
+        EXPECT_EQ(Library().GetText(), "a=1\r\n");
+        EXPECT_EQ(Items(), Texts{"a"});
+        EXPECT_EQ(Shown(), "a");
+        EXPECT_TRUE(Editor().Modified());
+    }
+    Add(Sjis("全角＝等号"));
+    EXPECT_TRUE(Asked().empty()) << "a full-width equals sign is an ordinary character";
+    EXPECT_EQ(Library().GetValue(Sjis("全角＝等号")), "text");
+}
+
 TEST_P(TemplateCommands, DeleteOfTheShownTemplateAsksOnlyTheDeleteQuestion) {
     Store({{"A", "a"}, {"B", "b"}});
     const std::string question =
