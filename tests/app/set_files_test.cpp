@@ -329,7 +329,7 @@ TEST_F(SetFiles, AFailedSaveSaysSoAndKeepsTheOldFile) {
         << reason;
     EXPECT_EQ(ReadBytes(Folder() / "work.vqk"), "old set");
     EXPECT_EQ(ReadBytes(Folder() / "list.txt"), "old list");
-    EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 2);
+    EXPECT_EQ(Entries(Folder()), (std::set<std::string>{"list.txt", "work.vqk"}));
     EXPECT_EQ(Form->edSiteList->Text(), "new");
 }
 

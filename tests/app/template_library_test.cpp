@@ -114,6 +114,7 @@ TEST_F(TemplateLibrary, AFailedWriteAsksOnEveryCloseAndOnlyYesCloses) {
     StoreLink("A", "a");
     ASSERT_TRUE(Form->close());
     const std::string old = ReadBytes(TemplatePath());
+    const std::set<std::string> before = Entries(Folder());
     ShowForm();
     StoreLink("B", "b");
     const std::string question = Sjis("テンプレート保存に失敗しました。このまま終了しますか？");
@@ -135,8 +136,7 @@ TEST_F(TemplateLibrary, AFailedWriteAsksOnEveryCloseAndOnlyYesCloses) {
         EXPECT_EQ(Responder.Questions().size(), 1U);
     }
     EXPECT_EQ(ReadBytes(TemplatePath()), old);
-    EXPECT_EQ(std::distance(fs::directory_iterator(Folder()), fs::directory_iterator()), 1)
-        << "no temporary file is left behind";
+    EXPECT_EQ(Entries(Folder()), before) << "no temporary file is left behind";
 }
 
 TEST_F(TemplateLibrary, AFileWithAnotherKeyIsReportedAndMovedAside) {
