@@ -26,6 +26,7 @@ class TTabSheet;
 class TToolBar;
 class TToolButton;
 class TZTIniFile;
+class TZTUtility;
 struct TListItem;
 
 // The main window. It owns the controls and the fields the system names; its handlers read
@@ -121,6 +122,7 @@ private:
     void WireEvents();
     void FlushLog();
 
+    std::unique_ptr<TZTUtility> FUtility;
     std::unique_ptr<TZTIniFile> FIniFile;
     std::unique_ptr<TLightStrings> FLinkSources;
     std::unique_ptr<TLightStrings> FLinkTemplates;

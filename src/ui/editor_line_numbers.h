@@ -4,14 +4,16 @@
 
 class TEditor;
 
-// The line-number bar left of an input editor's text: three digits, counting from 1. It paints
-// only the lines in view, so its cost does not grow with the document.
+// The strip left of an input editor's text: the line-number bar (at least three digits,
+// counting from 1) and the text margin after it. It paints only the lines in view, so
+// its cost does not grow with the document.
 class TLineNumberBar : public QWidget {
     Q_OBJECT
 public:
     explicit TLineNumberBar(TEditor* editor);
     Q_DISABLE_COPY_MOVE(TLineNumberBar)
 
+    // The numbers' part; more than 999 lines widen it rather than cut their numbers.
     int BarWidth() const;
     // Follows the editor's scrolling and repaints.
     void FollowUpdate(const QRect& rect, int dy);
