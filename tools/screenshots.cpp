@@ -35,7 +35,7 @@ const char* const SiteList =
     "ゲーム攻略,http://game.example.jp/,攻略情報 (ネタバレ注意),out/game/\r\n"
     "音楽室,http://music.example.jp/,MIDIと楽譜,out/music/\r\n";
 
-const char* const LinkTemplate = "<a href=\"{$URL}\" target=\"_blank\">{$Name}</a>\t{$Exp}<br>\r\n";
+const char* const LinkTemplate = "<a href=\"{$URL}\" target=\"_blank\">{$Name}</a>\t{$Exp}<br>";
 
 const char* const PageTemplate =
     "<html>\r\n<head><title>相互リンク集</title></head>\r\n<body>\r\n"

@@ -199,6 +199,7 @@ TEditorMetrics TEditor::Metrics() const {
 void TEditor::SetShowWrapMark(bool show) {
     FShowWrapMark = show;
     viewport()->update();
+    FRuler->update();
 }
 
 void TEditor::UpdateTabStops() {

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -70,18 +71,23 @@ qreal TEditor::ColumnZeroX() const {
 }
 
 void TEditor::HighlightVisibleLines() {
+    // Without word wrap a line is one row at least the font's height, so counting rows finds
+    // the lines in view without measuring them: a line not laid out yet then takes its colours
+    // into its first layout instead of being laid out twice. A line laid out before is laid
+    // out again when drawn; telling the document would walk far more than this line.
+    const int rows = viewport()->height() / std::max(1, fontMetrics().height()) + 2;
     QTextBlock block = firstVisibleBlock();
-    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
-    const int bottom = viewport()->height();
-    while (block.isValid() && top <= bottom) {
+    for (int row = 0; row < rows && block.isValid(); ++row, block = block.next()) {
         QTextLayout* layout = block.layout();
         QList<QTextLayout::FormatRange> formats = LineFormats(block.text());
-        if (layout->formats() != formats) {
-            layout->setFormats(formats);
-            document()->markContentsDirty(block.position(), block.length());
+        if (layout->formats() == formats) {
+            continue;
         }
-        top += blockBoundingRect(block).height();
-        block = block.next();
+        const bool laidOut = layout->lineCount() > 0;
+        layout->setFormats(formats);
+        if (laidOut) {
+            layout->clearLayout();
+        }
     }
 }
 

@@ -140,6 +140,14 @@ TEST_F(Form1Test, ToolBarLabelsKeepAirAroundTheirText) {
         // The field it names starts after the label, never under its text.
         EXPECT_GT(row[i + 1]->geometry().left(), label->geometry().right());
     }
+    // The wider labels still leave the whole row on the bar at the designed window width.
+    for (QAction* action : Form->ToolBar1->actions()) {
+        QWidget* item = Form->ToolBar1->widgetForAction(action);
+        SCOPED_TRACE(item->objectName().toStdString());
+        EXPECT_TRUE(item->isVisible());
+        EXPECT_LE(item->geometry().right(), Form->ToolBar1->contentsRect().right());
+    }
+    EXPECT_EQ(Form->tbAbout->geometry().top(), Form->tbOpenFile->geometry().top());
 }
 
 TEST_F(Form1Test, FourPagesWithTheirCaptionsAndTheFirstInFront) {
