@@ -1,5 +1,6 @@
 #include "ui/editor.h"
 
+#include "ui/editor_colours.h"
 #include "ui/editor_find_bar.h"
 #include "ui/editor_line_numbers.h"
 #include "ui/editor_ruler.h"
@@ -23,6 +24,9 @@ QFont EditorFont() {
 
 TEditor::TEditor(QWidget* parent, const char* name) : QPlainTextEdit(parent) {
     setObjectName(QString::fromLatin1(name));
+    auto* text = new QTextDocument(this);
+    text->setDocumentLayout(new TEditorDocumentLayout(text));
+    setDocument(text);
     setFont(EditorFont());
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setReadOnly(false);

@@ -3,50 +3,18 @@
 
 #include "ui/editor.h"
 
+#include "ui/editor_colours.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <algorithm>
-#include <array>
 
 namespace {
 
-const QColor UrlColour(0, 0, 255);
-const QColor MailColour(0, 128, 128);
 const QColor MarkColour(128, 128, 128);
 const QColor WrapColour(192, 192, 192);
-
-QTextCharFormat ColourFormat(const QColor& colour, bool bold) {
-    QTextCharFormat format;
-    format.setForeground(colour);
-    if (bold) {
-        format.setFontWeight(QFont::Bold);
-    }
-    return format;
-}
-
-// By pair index: "[" "]" olive bold, "(" ")" red, "▲▲▲" "△△△" blue, "▼▼▼" "▽▽▽" blue bold.
-const std::array<QTextCharFormat, 4>& BracketFormats() {
-    static const std::array<QTextCharFormat, 4> formats = {
-        ColourFormat(QColor(128, 128, 0), true), ColourFormat(QColor(255, 0, 0), false),
-        ColourFormat(QColor(0, 0, 255), false), ColourFormat(QColor(0, 0, 255), true)};
-    return formats;
-}
-
-// Links come after the brackets so that their colour wins where both meet.
-QList<QTextLayout::FormatRange> LineFormats(const QString& line) {
-    QList<QTextLayout::FormatRange> formats;
-    for (const TBracketSpan& span : FindBrackets(line)) {
-        formats.append({span.Start, span.Length, BracketFormats()[span.Pair]});
-    }
-    for (const TTokenSpan& link : FindLinks(line)) {
-        formats.append(
-            {link.Start, link.Length,
-             ColourFormat(link.Kind == TTokenKind::Mail ? MailColour : UrlColour, false)});
-    }
-    return formats;
-}
 
 // A small arrow down and to the left, as a line break is drawn in text editors.
 void DrawLineEndMark(QPainter& painter, qreal x, qreal top, qreal height) {
@@ -71,23 +39,13 @@ qreal TEditor::ColumnZeroX() const {
 }
 
 void TEditor::HighlightVisibleLines() {
-    // Without word wrap a line is one row at least the font's height, so counting rows finds
-    // the lines in view without measuring them: a line not laid out yet then takes its colours
-    // into its first layout instead of being laid out twice. A line laid out before is laid
-    // out again when drawn; telling the document would walk far more than this line.
+    // Lines edited since their first layout are coloured anew here. Without word wrap a line is
+    // one row at least the font's height, so counting rows finds the lines in view without
+    // laying them out first.
     const int rows = viewport()->height() / std::max(1, fontMetrics().height()) + 2;
     QTextBlock block = firstVisibleBlock();
     for (int row = 0; row < rows && block.isValid(); ++row, block = block.next()) {
-        QTextLayout* layout = block.layout();
-        QList<QTextLayout::FormatRange> formats = LineFormats(block.text());
-        if (layout->formats() == formats) {
-            continue;
-        }
-        const bool laidOut = layout->lineCount() > 0;
-        layout->setFormats(formats);
-        if (laidOut) {
-            layout->clearLayout();
-        }
+        ColourLine(block);
     }
 }
 
