@@ -12,17 +12,19 @@ build=${QUASTOR_BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --parallel 2 --target screenshots
 
-# The first display number nobody holds.
-number=90
-while [ -e "/tmp/.X${number}-lock" ] || [ -e "/tmp/.X11-unix/X${number}" ]; do
-    number=$((number + 1))
-done
-Xvfb ":${number}" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself and writes it out once it is ready.
+numberfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberfile" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X${number}" ] && break
+trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$numberfile"' EXIT
+for _ in $(seq 100); do
+    [ -s "$numberfile" ] && break
     sleep 0.1
 done
+number=$(head -n1 "$numberfile")
+if [ -z "$number" ]; then
+    echo "screenshots.sh: Xvfb did not start" >&2
+    exit 1
+fi
 
 DISPLAY=":${number}" QT_QPA_PLATFORM=xcb "$build/tools/screenshots" docs

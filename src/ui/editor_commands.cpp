@@ -107,9 +107,11 @@ void TEditor::CloseFindBar() {
 
 void TEditor::keyPressEvent(QKeyEvent* event) {
     const QKeyCombination key = event->keyCombination();
-    if (event->matches(QKeySequence::Undo)) {
+    // A read-only editor lets the library's own handling ignore undo and redo.
+    const bool editable = !isReadOnly();
+    if (editable && event->matches(QKeySequence::Undo)) {
         Undo();
-    } else if (event->matches(QKeySequence::Redo)) {
+    } else if (editable && event->matches(QKeySequence::Redo)) {
         Redo();
     } else if (key == QKeyCombination(Qt::ControlModifier, Qt::Key_F)) {
         ShowFindBar();

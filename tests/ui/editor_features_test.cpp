@@ -78,6 +78,11 @@ TEST_F(EditorFeaturesTest, UndoReachesBackSixtyFourSteps) {
     Editor->Undo();
     QTest::keyClicks(Editor.get(), "y");
     EXPECT_FALSE(Editor->CanRedo()) << "a new edit drops what could be redone";
+    const std::string typed = Editor->Text();
+    Editor->setReadOnly(true);
+    QTest::keyClick(Editor.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Editor->Text(), typed) << "a read-only text stays";
+    Editor->setReadOnly(false);
     Editor->SetText("new");
     EXPECT_FALSE(Editor->CanUndo()) << "a new text starts a new history";
 }
