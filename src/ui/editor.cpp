@@ -50,7 +50,7 @@ TEditor::TEditor(QWidget* parent, const char* name) : QPlainTextEdit(parent) {
     connect(this, &QPlainTextEdit::updateRequest, FLineNumbers, &TLineNumberBar::FollowUpdate);
     // More lines can need another digit in the bar, which moves the text.
     connect(this, &QPlainTextEdit::blockCountChanged, this, [this] {
-        if (LeftMargin() != FLineNumbers->width()) {
+        if (FLineNumbers->FitLines(LineCount())) {
             MarginsChanged();
         }
     });
@@ -113,7 +113,15 @@ QString TEditor::TextQ() const {
 }
 
 void TEditor::SetTextQ(const QString& text) {
-    setPlainText(NormalizeLineBreaks(text));
+    const QString lines = NormalizeLineBreaks(text);
+    // The bar takes the width of the new line count before the text goes in: widening the
+    // text area afterwards would make the document lay out every line again.
+    const int count = static_cast<int>(lines.count(QLatin1Char('\n'))) +
+                      (lines.isEmpty() || lines.endsWith(QLatin1Char('\n')) ? 0 : 1);
+    if (FLineNumbers->FitLines(count)) {
+        MarginsChanged();
+    }
+    setPlainText(lines);
 }
 
 void TEditor::Clear() {

@@ -26,8 +26,14 @@ TLineNumberBar::TLineNumberBar(TEditor* editor) : QWidget(editor), FEditor(edito
 }
 
 int TLineNumberBar::BarWidth() const {
-    const int digits = std::max(MinDigits, DigitsOf(FEditor->LineCount()));
+    const int digits = std::max(MinDigits, DigitsOf(FLines));
     return 2 * Padding + digits * FEditor->fontMetrics().horizontalAdvance(QLatin1Char('9'));
+}
+
+bool TLineNumberBar::FitLines(int lines) {
+    const int before = BarWidth();
+    FLines = lines;
+    return BarWidth() != before;
 }
 
 void TLineNumberBar::FollowUpdate(const QRect& rect, int dy) {

@@ -15,6 +15,9 @@ public:
 
     // The numbers' part; more than 999 lines widen it rather than cut their numbers.
     int BarWidth() const;
+    // Sizes the bar for a line count, before or after the document has that many lines; true
+    // when its width changes.
+    bool FitLines(int lines);
     // Follows the editor's scrolling and repaints.
     void FollowUpdate(const QRect& rect, int dy);
 
@@ -23,4 +26,5 @@ protected:
 
 private:
     TEditor* FEditor;
+    int FLines = 0;
 };

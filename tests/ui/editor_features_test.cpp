@@ -162,6 +162,28 @@ TEST_F(EditorFeaturesTest, ColumnsAreSingleByteCharacters) {
     EXPECT_TRUE(metrics.WrapMark);
 }
 
+TEST_F(EditorFeaturesTest, TheLineNumberBarFitsTheLineCount) {
+    Editor->SetShowLineNumbers(true);
+    Editor->SetTextMargin(8);
+    const int digit = Editor->fontMetrics().horizontalAdvance(QLatin1Char('9'));
+    const auto bar = [&] { return Editor->LeftMargin() - 8; };
+    const int three = bar();
+    EXPECT_GE(three, 3 * digit);
+    std::string text;
+    for (int i = 0; i < 12345; ++i) {
+        text += "x\r\n";
+    }
+    Editor->SetText(text);
+    EXPECT_EQ(bar(), three + 2 * digit) << "five digits for 12,345 lines";
+    EXPECT_EQ(Editor->viewport()->geometry().left(), Editor->contentsRect().left() + bar() + 8);
+    Editor->SetText("a\r\nb");
+    EXPECT_EQ(bar(), three) << "never fewer than three";
+    Editor->SetText(std::string(999, '\n'));
+    EXPECT_EQ(bar(), three) << "999 lines";
+    Editor->AppendLine("");
+    EXPECT_EQ(bar(), three + digit) << "and the thousandth";
+}
+
 TEST_F(EditorFeaturesTest, TheRulerStandsAboveTheText) {
     Show();
     auto* ruler = Editor->findChild<QWidget*>(QStringLiteral("Ruler"));
