@@ -2,6 +2,7 @@
 
 #include "app/message_helpers.h"
 #include "app/site_table.h"
+#include "app/zt_utility.h"
 #include "platform/app_folders.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
@@ -64,6 +65,7 @@ void TForm1::FormCreate(QObject* /*sender*/) {
         *lvSiteList,
         Sjis("No:40 サイト名:120 サイトURL:120 サイト説明:200 書き出しフォルダ名:200"));
     SyncListCount(*lvSiteList, *edSiteList);
+    FUtility = std::make_unique<TZTUtility>();
     FIniFile = std::make_unique<TZTIniFile>();
     FLinkSources = std::make_unique<TLightStrings>("=");
     FLinkTemplates = std::make_unique<TLightStrings>("=");
@@ -74,6 +76,7 @@ void TForm1::FormCreate(QObject* /*sender*/) {
 
 void TForm1::Startup() {
     FRandom.Seed(TXoshiroRandom::FreshSeed());
+    FUtility->SetupEditors();
     ShowFirstPages();
     FIniFile->RegisterProperty(lvSiteList, "height", skPlain, "");
     FIniFile->RegisterProperty(Panel1, "height", skPlain, "");
@@ -102,6 +105,7 @@ void TForm1::FormCloseQuery(QObject* /*sender*/, bool& canClose) {
 }
 
 void TForm1::FormDestroy(QObject* /*sender*/) {
+    FUtility.reset();
     FIniFile.reset();
     FLinkSources.reset();
     FLinkTemplates.reset();

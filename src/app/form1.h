@@ -27,6 +27,7 @@ class TTabSheet;
 class TToolBar;
 class TToolButton;
 class TZTIniFile;
+class TZTUtility;
 struct TListItem;
 struct TTemplateKind;
 
@@ -153,6 +154,7 @@ private:
     TTemplateKind LinkTemplateKind();
     TTemplateKind PageTemplateKind();
 
+    std::unique_ptr<TZTUtility> FUtility;
     std::unique_ptr<TZTIniFile> FIniFile;
     std::unique_ptr<TLightStrings> FLinkSources;
     std::unique_ptr<TLightStrings> FLinkTemplates;

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int BarLabelAir = 4;
+
 // The tool-button pictures by the indexes the buttons name: 0 generate, 1 open, 2 delete a
 // template, 3 about, 4 add a template, 5 show a template, 6 copy, 7 save as, 8 save.
 void FillImages(TImageList& images, const QStyle& style) {
@@ -73,6 +75,16 @@ TSpinEdit* NewCountSpin(QWidget* parent, const char* name, int value) {
     return spin;
 }
 
+// A label naming the field after it: at least the designed width, and wide enough that its
+// text keeps a few pixels of air on both sides where the font runs wider than designed.
+TLabel* NewBarLabel(QWidget* parent, const char* name, const std::string& caption, int width) {
+    auto* label = new TLabel(parent, name, caption);
+    label->setContentsMargins(BarLabelAir, 0, BarLabelAir, 0);
+    label->setMinimumWidth(width);
+    label->setFixedHeight(22);
+    return label;
+}
+
 } // namespace
 
 void TForm1::BuildLayout() {
@@ -118,15 +130,12 @@ void TForm1::BuildToolBar1() {
     tbVQKSave = bar.Add(new TToolButton(&bar, "tbVQKSave", ImageList1, 8, ""));
     tbVQKSaveAs = bar.Add(new TToolButton(&bar, "tbVQKSaveAs", ImageList1, 7, ""));
     bar.AddSeparator();
-    Label2 = bar.Add(new TLabel(&bar, "Label2", Sjis("１ページ内のリンク数")));
-    Label2->setFixedSize(107, 22);
+    Label2 = bar.Add(NewBarLabel(&bar, "Label2", Sjis("１ページ内のリンク数"), 107));
     Label2->setAlignment(Qt::AlignCenter);
     seLinkCounts = bar.Add(NewCountSpin(&bar, "seLinkCounts", 4));
-    Label3 = bar.Add(new TLabel(&bar, "Label3", Sjis("作成するページ数")));
-    Label3->setFixedSize(93, 22);
+    Label3 = bar.Add(NewBarLabel(&bar, "Label3", Sjis("作成するページ数"), 93));
     seLinkPages = bar.Add(NewCountSpin(&bar, "seLinkPages", 1));
-    Label1 = bar.Add(new TLabel(&bar, "Label1", Sjis("書き出しファイル名")));
-    Label1->setFixedSize(99, 22);
+    Label1 = bar.Add(NewBarLabel(&bar, "Label1", Sjis("書き出しファイル名"), 99));
     edFileName = bar.Add(new TEdit(&bar, "edFileName"));
     edFileName->setFixedSize(68, 22);
     edFileName->SetText("link");

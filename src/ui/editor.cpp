@@ -1,12 +1,17 @@
 #include "ui/editor.h"
 
+#include "ui/editor_colours.h"
+#include "ui/editor_find_bar.h"
 #include "ui/editor_line_numbers.h"
+#include "ui/editor_ruler.h"
 #include "ui/qt_text.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <algorithm>
+#include <cmath>
 
 QFont EditorFont() {
     QFont font;
@@ -19,11 +24,13 @@ QFont EditorFont() {
 
 TEditor::TEditor(QWidget* parent, const char* name) : QPlainTextEdit(parent) {
     setObjectName(QString::fromLatin1(name));
+    auto* text = new QTextDocument(this);
+    text->setDocumentLayout(new TEditorDocumentLayout(text));
+    setDocument(text);
     setFont(EditorFont());
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setReadOnly(false);
     setTabChangesFocus(false);
-    setTabStopDistance(8.0 * fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette colours = palette();
@@ -36,10 +43,59 @@ TEditor::TEditor(QWidget* parent, const char* name) : QPlainTextEdit(parent) {
     setPalette(colours);
     document()->setDocumentMargin(2);
     FLineNumbers = new TLineNumberBar(this);
-    FLineNumbers->hide();
+    FRuler = new TEditorRuler(this);
+    FFindBar = new TEditorFindBar(this);
+    FFindBar->hide();
     connect(document(), &QTextDocument::contentsChange, this, &TEditor::ContentsChanged);
     connect(this, &QPlainTextEdit::updateRequest, FLineNumbers, &TLineNumberBar::FollowUpdate);
+    // More lines can need another digit in the bar, which moves the text.
+    connect(this, &QPlainTextEdit::blockCountChanged, this, [this] {
+        if (FLineNumbers->FitLines(LineCount())) {
+            MarginsChanged();
+        }
+    });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, FRuler,
+            qOverload<>(&QWidget::update));
+    connect(this, &QPlainTextEdit::cursorPositionChanged, FRuler, qOverload<>(&QWidget::update));
+    FollowUndoStack();
+    UpdateTabStops();
     UpdateMargins();
+}
+
+void TEditor::FollowUndoStack() {
+    // The document keeps every step; the editor lets the user reach back UndoDepth of them.
+    connect(document(), &QTextDocument::undoCommandAdded, this, [this] {
+        FUndoSteps = std::min(FUndoSteps + 1, UndoDepth);
+        FRedoSteps = 0;
+    });
+    connect(document(), &QTextDocument::undoAvailable, this, [this](bool available) {
+        if (!available) {
+            FUndoSteps = 0;
+        }
+    });
+    connect(document(), &QTextDocument::redoAvailable, this, [this](bool available) {
+        if (!available) {
+            FRedoSteps = 0;
+        }
+    });
+}
+
+void TEditor::Undo() {
+    if (FUndoSteps == 0) {
+        return;
+    }
+    --FUndoSteps;
+    ++FRedoSteps;
+    undo();
+}
+
+void TEditor::Redo() {
+    if (FRedoSteps == 0) {
+        return;
+    }
+    --FRedoSteps;
+    FUndoSteps = std::min(FUndoSteps + 1, UndoDepth);
+    redo();
 }
 
 std::string TEditor::Text() const {
@@ -57,7 +113,15 @@ QString TEditor::TextQ() const {
 }
 
 void TEditor::SetTextQ(const QString& text) {
-    setPlainText(NormalizeLineBreaks(text));
+    const QString lines = NormalizeLineBreaks(text);
+    // The bar takes the width of the new line count before the text goes in: widening the
+    // text area afterwards would make the document lay out every line again.
+    const int count = static_cast<int>(lines.count(QLatin1Char('\n'))) +
+                      (lines.isEmpty() || lines.endsWith(QLatin1Char('\n')) ? 0 : 1);
+    if (FLineNumbers->FitLines(count)) {
+        MarginsChanged();
+    }
+    setPlainText(lines);
 }
 
 void TEditor::Clear() {
@@ -109,13 +173,12 @@ void TEditor::ContentsChanged(int /*position*/, int removed, int added) {
 
 void TEditor::SetShowLineNumbers(bool show) {
     FShowLineNumbers = show;
-    FLineNumbers->setVisible(show);
-    UpdateMargins();
+    MarginsChanged();
 }
 
 void TEditor::SetTextMargin(int margin) {
     FTextMargin = std::max(0, margin);
-    UpdateMargins();
+    MarginsChanged();
 }
 
 int TEditor::LeftMargin() const {
@@ -123,12 +186,48 @@ int TEditor::LeftMargin() const {
            (FShowLineNumbers && FLineNumbers != nullptr ? FLineNumbers->BarWidth() : 0);
 }
 
+qreal TEditor::ColumnAdvance() const {
+    // The font's average width is that of a double-byte character in a Japanese face; a column
+    // is what a single-byte character advances.
+    return QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' '));
+}
+
 int TEditor::ColumnWidth() const {
-    return fontMetrics().averageCharWidth();
+    return static_cast<int>(std::ceil(ColumnAdvance()));
+}
+
+TEditorMetrics TEditor::Metrics() const {
+    TEditorMetrics metrics;
+    metrics.Width = width();
+    metrics.LeftMargin = LeftMargin();
+    metrics.ColumnWidth = ColumnWidth();
+    metrics.VerticalScrollBar = verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    metrics.VerticalScrollBarWidth =
+        style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    metrics.WrapMark = FShowWrapMark;
+    return metrics;
+}
+
+void TEditor::SetShowWrapMark(bool show) {
+    FShowWrapMark = show;
+    viewport()->update();
+    FRuler->update();
+}
+
+void TEditor::UpdateTabStops() {
+    // From the exact advance of eight spaces: a rounded column width drifts away from the
+    // characters after a few tab stops.
+    setTabStopDistance(
+        QFontMetricsF(font()).horizontalAdvance(QString(TabColumns, QLatin1Char(' '))));
 }
 
 void TEditor::SetWrapByte(int columns) {
-    FWrapByte = std::clamp(columns, MinWrapByte, MaxWrapByte);
+    const int wrap = std::clamp(columns, MinWrapByte, MaxWrapByte);
+    if (wrap != FWrapByte) {
+        FWrapByte = wrap;
+        viewport()->update();
+        FRuler->update();
+    }
 }
 
 int TEditor::TopRow() const {
@@ -139,14 +238,28 @@ void TEditor::SetTopRow(int row) {
     verticalScrollBar()->setValue(std::clamp(row, 0, std::max(0, LineCount())));
 }
 
-void TEditor::UpdateMargins() {
-    // The font is set before the bar exists.
-    if (FLineNumbers == nullptr) {
-        return;
+bool TEditor::UpdateMargins() {
+    // The font is set before the bars exist.
+    if (FFindBar == nullptr) {
+        return false;
     }
-    setViewportMargins(LeftMargin(), 0, 0, 0);
+    const int oldWidth = viewport()->width();
+    const int findBar = FFindBar->isHidden() ? 0 : FFindBar->sizeHint().height();
+    setViewportMargins(LeftMargin(), FRuler->BarHeight(), 0, findBar);
     const QRect area = contentsRect();
-    FLineNumbers->setGeometry(area.left(), area.top(), FLineNumbers->BarWidth(), area.height());
+    const QRect text = viewport()->geometry();
+    const int right = text.right() + 1;
+    FLineNumbers->setVisible(FShowLineNumbers);
+    FLineNumbers->setGeometry(area.left(), text.top(), LeftMargin(), text.height());
+    FRuler->setGeometry(area.left(), area.top(), right - area.left(), FRuler->BarHeight());
+    FFindBar->setGeometry(area.left(), text.bottom() + 1, right - area.left(), findBar);
+    return viewport()->width() != oldWidth;
+}
+
+void TEditor::MarginsChanged() {
+    if (UpdateMargins() && OnResize) {
+        OnResize(this);
+    }
 }
 
 void TEditor::resizeEvent(QResizeEvent* event) {
@@ -160,7 +273,8 @@ void TEditor::resizeEvent(QResizeEvent* event) {
 void TEditor::changeEvent(QEvent* event) {
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        UpdateMargins();
+        UpdateTabStops();
+        MarginsChanged();
     }
 }
 
@@ -169,18 +283,27 @@ void TEditor::mouseDoubleClickEvent(QMouseEvent* event) {
         QPlainTextEdit::mouseDoubleClickEvent(event);
         return;
     }
-    setTextCursor(cursorForPosition(event->position().toPoint()));
+    // The nearest boundary may lie after the character that was hit; the token at the caret is
+    // read from the character after it.
+    const QPoint at = event->position().toPoint();
+    QTextCursor cursor = cursorForPosition(at);
+    if (cursor.positionInBlock() > 0 && cursorRect(cursor).left() > at.x()) {
+        cursor.movePosition(QTextCursor::PreviousCharacter);
+    }
+    setTextCursor(cursor);
     OnDblClick(this);
 }
 
 void TEditor::wheelEvent(QWheelEvent* event) {
-    bool handled = false;
-    if (OnMouseWheel) {
-        OnMouseWheel(this, event->angleDelta().y(), handled);
-    }
-    if (handled) {
-        event->accept();
+    const QPoint delta = event->angleDelta();
+    const bool vertical = delta.y() != 0 && std::abs(delta.y()) >= std::abs(delta.x());
+    if (!OnMouseWheel || !vertical) {
+        QPlainTextEdit::wheelEvent(event);
         return;
     }
-    QPlainTextEdit::wheelEvent(event);
+    bool handled = false;
+    OnMouseWheel(this, event->modifiers(), delta.y(), event->position().toPoint(), handled);
+    // The handler has scrolled as far as this message goes; the editor's own three rows (or
+    // its zoom with Ctrl) would come on top of it.
+    event->accept();
 }

@@ -4,10 +4,21 @@
 
 #include <QPainter>
 #include <QTextBlock>
+#include <algorithm>
 
 namespace {
-constexpr int Digits = 3;
+constexpr int MinDigits = 3;
 constexpr int Padding = 4;
+const QColor BarColour(240, 240, 240);
+const QColor NumberColour(96, 96, 96);
+
+int DigitsOf(int number) {
+    int digits = 1;
+    for (; number >= 10; number /= 10) {
+        ++digits;
+    }
+    return digits;
+}
 } // namespace
 
 TLineNumberBar::TLineNumberBar(TEditor* editor) : QWidget(editor), FEditor(editor) {
@@ -15,7 +26,14 @@ TLineNumberBar::TLineNumberBar(TEditor* editor) : QWidget(editor), FEditor(edito
 }
 
 int TLineNumberBar::BarWidth() const {
-    return 2 * Padding + Digits * FEditor->fontMetrics().horizontalAdvance(QLatin1Char('9'));
+    const int digits = std::max(MinDigits, DigitsOf(FLines));
+    return 2 * Padding + digits * FEditor->fontMetrics().horizontalAdvance(QLatin1Char('9'));
+}
+
+bool TLineNumberBar::FitLines(int lines) {
+    const int before = BarWidth();
+    FLines = lines;
+    return BarWidth() != before;
 }
 
 void TLineNumberBar::FollowUpdate(const QRect& rect, int dy) {
@@ -28,18 +46,21 @@ void TLineNumberBar::FollowUpdate(const QRect& rect, int dy) {
 
 void TLineNumberBar::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), QColor(240, 240, 240));
+    const QRect dirty = event->rect();
+    painter.fillRect(dirty, FEditor->palette().color(QPalette::Base));
+    const int bar = BarWidth();
+    painter.fillRect(QRect(0, dirty.top(), bar, dirty.height()), BarColour);
     painter.setFont(FEditor->font());
-    painter.setPen(QColor(96, 96, 96));
+    painter.setPen(NumberColour);
     QTextBlock block = FEditor->firstVisibleBlock();
     const QPointF offset = FEditor->contentOffset();
     int top = qRound(FEditor->blockBoundingGeometry(block).translated(offset).top());
     const int lineHeight = FEditor->fontMetrics().height();
-    const int lines = FEditor->LineCount();
-    while (block.isValid() && top <= event->rect().bottom()) {
+    const int lines = std::max(FEditor->LineCount(), 1);
+    while (block.isValid() && top <= dirty.bottom()) {
         const int height = qRound(FEditor->blockBoundingRect(block).height());
-        if (block.blockNumber() < std::max(lines, 1) && top + height >= event->rect().top()) {
-            painter.drawText(0, top, width() - Padding, lineHeight, Qt::AlignRight,
+        if (block.blockNumber() < lines && top + height >= dirty.top()) {
+            painter.drawText(0, top, bar - Padding, lineHeight, Qt::AlignRight,
                              QString::number(block.blockNumber() + 1));
         }
         top += height;

@@ -4,15 +4,20 @@
 
 class TEditor;
 
-// The line-number bar left of an input editor's text: three digits, counting from 1. It paints
-// only the lines in view, so its cost does not grow with the document.
+// The strip left of an input editor's text: the line-number bar (at least three digits,
+// counting from 1) and the text margin after it. It paints only the lines in view, so
+// its cost does not grow with the document.
 class TLineNumberBar : public QWidget {
     Q_OBJECT
 public:
     explicit TLineNumberBar(TEditor* editor);
     Q_DISABLE_COPY_MOVE(TLineNumberBar)
 
+    // The numbers' part; more than 999 lines widen it rather than cut their numbers.
     int BarWidth() const;
+    // Sizes the bar for a line count, before or after the document has that many lines; true
+    // when its width changes.
+    bool FitLines(int lines);
     // Follows the editor's scrolling and repaints.
     void FollowUpdate(const QRect& rect, int dy);
 
@@ -21,4 +26,5 @@ protected:
 
 private:
     TEditor* FEditor;
+    int FLines = 0;
 };

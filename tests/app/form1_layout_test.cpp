@@ -9,6 +9,7 @@
 #include "ui/toolbar.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <vector>
 
 namespace {
@@ -82,6 +83,7 @@ TEST_F(Form1Test, ToolButtonsShowTheirPicturesAndHints) {
 }
 
 TEST_F(Form1Test, ControlsHaveTheirSizesCaptionsAndValues) {
+    // Labels take their designed width as the least (see ToolBarLabelsKeepAirAroundTheirText).
     const struct {
         const char* Name;
         int Width;
@@ -89,9 +91,9 @@ TEST_F(Form1Test, ControlsHaveTheirSizesCaptionsAndValues) {
         const char* Property;
         const char* Value;
     } controls[] = {
-        {"Label2", 107, 22, "Caption", "１ページ内のリンク数"},
-        {"Label3", 93, 22, "Caption", "作成するページ数"},
-        {"Label1", 99, 22, "Caption", "書き出しファイル名"},
+        {"Label2", -107, 22, "Caption", "１ページ内のリンク数"},
+        {"Label3", -93, 22, "Caption", "作成するページ数"},
+        {"Label1", -99, 22, "Caption", "書き出しファイル名"},
         {"seLinkCounts", 54, 22, "Value", "4"},
         {"seLinkPages", 54, 22, "Value", "1"},
         {"edFileName", 68, 22, "Text", "link"},
@@ -104,7 +106,11 @@ TEST_F(Form1Test, ControlsHaveTheirSizesCaptionsAndValues) {
         SCOPED_TRACE(c.Name);
         auto* control = Form->findChild<QWidget*>(QString::fromLatin1(c.Name));
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->width(), c.Width);
+        if (c.Width < 0) {
+            EXPECT_GE(control->width(), -c.Width);
+        } else {
+            EXPECT_EQ(control->width(), c.Width);
+        }
         if (c.Height >= 0) {
             EXPECT_EQ(control->height(), c.Height);
         }
@@ -115,6 +121,33 @@ TEST_F(Form1Test, ControlsHaveTheirSizesCaptionsAndValues) {
         EXPECT_EQ(spin->MinValue(), 1);
         EXPECT_EQ(spin->MaxValue(), 999);
     }
+}
+
+TEST_F(Form1Test, ToolBarLabelsKeepAirAroundTheirText) {
+    ShowForm();
+    const QList<QWidget*> row = {Form->Label2,      Form->seLinkCounts, Form->Label3,
+                                 Form->seLinkPages, Form->Label1,       Form->edFileName};
+    for (int i = 0; i + 1 < row.size(); i += 2) {
+        auto* label = static_cast<QLabel*>(row[i]);
+        SCOPED_TRACE(label->objectName().toStdString());
+        const int text = label->fontMetrics().horizontalAdvance(label->text());
+        // The text is laid out inside the contents rectangle: it must fit there with at least
+        // three pixels kept free on either side of it.
+        const QRect inside = label->contentsRect();
+        EXPECT_GE(inside.left(), 3);
+        EXPECT_LE(inside.right(), label->width() - 4);
+        EXPECT_GE(inside.width(), text);
+        // The field it names starts after the label, never under its text.
+        EXPECT_GT(row[i + 1]->geometry().left(), label->geometry().right());
+    }
+    // The wider labels still leave the whole row on the bar at the designed window width.
+    for (QAction* action : Form->ToolBar1->actions()) {
+        QWidget* item = Form->ToolBar1->widgetForAction(action);
+        SCOPED_TRACE(item->objectName().toStdString());
+        EXPECT_TRUE(item->isVisible());
+        EXPECT_LE(item->geometry().right(), Form->ToolBar1->contentsRect().right());
+    }
+    EXPECT_EQ(Form->tbAbout->geometry().top(), Form->tbOpenFile->geometry().top());
 }
 
 TEST_F(Form1Test, FourPagesWithTheirCaptionsAndTheFirstInFront) {

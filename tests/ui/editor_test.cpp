@@ -209,15 +209,19 @@ TEST_F(EditorTest, EventHooksReachTheirHandlers) {
     Editor->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Editor.get()));
     std::vector<int> deltas;
-    Editor->OnMouseWheel = [&](TEditor*, int delta, bool& handled) {
+    Qt::KeyboardModifiers shift;
+    Editor->OnMouseWheel = [&](TEditor*, Qt::KeyboardModifiers modifiers, int delta, QPoint,
+                               bool& handled) {
         deltas.push_back(delta);
+        shift = modifiers;
         handled = true;
     };
     const QPointF at(20, 10);
     QWheelEvent wheel(at, Editor->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+                      Qt::ShiftModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(Editor->viewport(), &wheel);
     EXPECT_EQ(deltas, std::vector<int>{-120});
+    EXPECT_EQ(shift, Qt::ShiftModifier);
     int doubleClicks = 0;
     Editor->OnDblClick = [&](TEditor*) { ++doubleClicks; };
     QTest::mouseDClick(Editor->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
