@@ -26,8 +26,9 @@ struct TMessages {
 class TGenerator {
 public:
     TGenerator(const TGenerateInput& input, TRandomSource& random, TLightStrings& store,
-               const TLogSink& log)
-        : FInput(input), FRandom(random), FLog(log), FSites(input.SiteList),
+               const TLogSink& log, TGenerateCounts& counts, const TProgressSink& progress)
+        : FInput(input), FRandom(random), FLog(log), FCounts(counts), FProgress(progress),
+          FSites(input.SiteList),
           FBuilder(FSites, input.LinkTemplate, input.PageTemplate, input.LinksPerPage,
                    input.MemoryMode ? 1 : input.PagesPerSite),
           FStore(store, static_cast<std::size_t>(FSites.LineCount())),
@@ -37,8 +38,13 @@ public:
     }
 
     void Run() {
-        for (int line = 0; line < FSites.LineCount(); ++line)
+        const int count = FSites.LineCount();
+        for (int line = 0; line < count; ++line) {
             RunSite(line);
+            ++FCounts.Sites;
+            if (FProgress)
+                FProgress(line + 1, count);
+        }
         FStore.Finish();
     }
 
@@ -52,6 +58,7 @@ private:
         if (DirectoryExists(folder) || ForceDirectories(folder))
             return true;
         Log(FMessages.FolderFailed + folder + "]");
+        ++FCounts.SitesSkipped;
         return false;
     }
 
@@ -66,6 +73,7 @@ private:
         // a slip than a wish.
         if (site.Folder.empty()) {
             Log(FMessages.NoFolder + std::to_string(line + 1) + FMessages.Row);
+            ++FCounts.SitesSkipped;
             return;
         }
         const std::string folder = IncludeTrailingPathDelimiter(site.Folder);
@@ -87,6 +95,7 @@ private:
                 written = SaveTextFile(path, text);
             }
             Log((written ? FMessages.Written : FMessages.WriteFailed) + path + "]");
+            ++(written ? FCounts.PagesWritten : FCounts.PagesFailed);
             if (page == 1)
                 FStore.SetValue(site.URL, EscapeLineBreaks(text));
         }
@@ -95,6 +104,8 @@ private:
     const TGenerateInput& FInput;
     TRandomSource& FRandom;
     const TLogSink& FLog;
+    TGenerateCounts& FCounts;
+    const TProgressSink& FProgress;
     TMessages FMessages;
     TSiteList FSites;
     TPageBuilder FBuilder;
@@ -105,7 +116,9 @@ private:
 } // namespace
 
 void GenerateLinkPages(const TGenerateInput& input, TRandomSource& random, TLightStrings& store,
-                       const TLogSink& log) {
-    TGenerator generator(input, random, store, log);
+                       const TLogSink& log, TGenerateCounts* counts,
+                       const TProgressSink& progress) {
+    TGenerateCounts unused;
+    TGenerator generator(input, random, store, log, counts ? *counts : unused, progress);
     generator.Run();
 }

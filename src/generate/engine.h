@@ -27,10 +27,24 @@ struct TGenerateInput {
 // Receives each log message without its time stamp; the window stamps and shows it.
 using TLogSink = std::function<void(const std::string& message)>;
 
+// What a run did, for a caller that sums it up (the window shows the log instead).
+struct TGenerateCounts {
+    int Sites = 0;
+    int PagesWritten = 0;
+    int PagesFailed = 0;
+    // Sites without a folder, or whose folder could not be created: nothing written for them.
+    int SitesSkipped = 0;
+};
+
+// Told after every site how many of all the sites are done, so a long run can show progress.
+using TProgressSink = std::function<void(int sitesDone, int siteCount)>;
+
 // Builds the pages of every site of the list: in file mode writes them into the sites' folders
 // and logs every file, in memory mode writes nothing and logs nothing; in both, the first page of
 // every site goes escaped into store under the site's URL (the store is emptied first). In file
 // mode a site without a folder is skipped with a log line naming its row, as the pages would
 // otherwise land in the root folder.
+// counts, when given, is filled in as the run goes.
 void GenerateLinkPages(const TGenerateInput& input, TRandomSource& random, TLightStrings& store,
-                       const TLogSink& log);
+                       const TLogSink& log, TGenerateCounts* counts = nullptr,
+                       const TProgressSink& progress = {});

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -40,8 +42,11 @@ protected:
         input.RunningFolder = FRunningFolder;
         TXoshiroRandom random(seed);
         Log.clear();
-        GenerateLinkPages(input, random, Store,
-                          [this](const std::string& message) { Log.push_back(message); });
+        Counts = {};
+        Progress.clear();
+        GenerateLinkPages(
+            input, random, Store, [this](const std::string& message) { Log.push_back(message); },
+            &Counts, [this](int done, int total) { Progress.emplace_back(done, total); });
     }
 
     const std::string& Root() const { return FRunningFolder; }
@@ -78,6 +83,8 @@ protected:
     const std::string FRunningFolder = Temp.Name();
     TLightStrings Store{"="};
     std::vector<std::string> Log;
+    TGenerateCounts Counts;
+    std::vector<std::pair<int, int>> Progress;
     std::string SiteList;
     std::string LinkTemplate = "[{$Name}]";
     std::string PageTemplate = "{$Links}";
@@ -220,6 +227,26 @@ TEST_F(EngineTest, FoldersAreCreatedWithParentsOrTheSiteIsSkipped) {
     ASSERT_EQ(Store.Count(), 2);
     EXPECT_EQ(Store.At(0).substr(0, 2), "a=");
     EXPECT_EQ(Store.At(1).substr(0, 2), "c=");
+}
+
+TEST_F(EngineTest, CountsAndProgressFollowWhatTheRunDid) {
+    std::ofstream(Temp.Path() / "file.txt") << "x";
+    SiteList = "A,a,,{$RunningFolder}A\r\nB,b,,{$RunningFolder}file.txt/B\r\nX,x,,\r\n"
+               "C,c,,{$RunningFolder}C";
+    Pages = 2;
+    fs::create_directories(Temp.Path() / "C" / "p2.html");
+    Run();
+    EXPECT_EQ(Counts.Sites, 4);
+    EXPECT_EQ(Counts.PagesWritten, 3);
+    EXPECT_EQ(Counts.PagesFailed, 1);
+    EXPECT_EQ(Counts.SitesSkipped, 2);
+    EXPECT_EQ(Progress, (std::vector<std::pair<int, int>>{{1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+
+    MemoryMode = true;
+    Run();
+    EXPECT_EQ(Counts.Sites, 4);
+    EXPECT_EQ(Counts.PagesWritten + Counts.PagesFailed + Counts.SitesSkipped, 0);
+    EXPECT_EQ(Progress.size(), 4u);
 }
 
 TEST_F(EngineTest, BlankLinesAndEmptyFoldersAreSkippedInFileMode) {
