@@ -1,0 +1,7 @@
+#include "platform/terminal.h"
+
+#include <unistd.h>
+
+bool StandardErrorIsTerminal() {
+    return ::isatty(STDERR_FILENO) == 1;
+}
