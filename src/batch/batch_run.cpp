@@ -1,0 +1,171 @@
+#include "batch/batch_run.h"
+
+#include "batch/console.h"
+#include "batch/help.h"
+#include "batch/job.h"
+#include "batch/options.h"
+#include "batch/progress.h"
+#include "batch/site_check.h"
+#include "generate/engine.h"
+#include "generate/random.h"
+#include "generate/site.h"
+#include "platform/casefold.h"
+#include "platform/clock.h"
+#include "platform/cp932.h"
+#include "platform/terminal.h"
+#include "text/escape.h"
+#include "text/light_strings.h"
+#include "text/mbstring.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+double SecondsSince(TClock::time_point start) {
+    return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+int Fail(const std::string& message) {
+    WriteConsole(stderr, "quastor-batch: " + message + "\n");
+    return ExitUsage;
+}
+
+int RunCheck(const TBatchJob& job) {
+    TCheckInput input;
+    input.SiteList = job.SiteList;
+    input.LinkTemplate = job.LinkTemplate;
+    input.PageTemplate = job.PageTemplate;
+    input.LinksPerPage = job.Links;
+    input.MemoryMode = job.Memory;
+    input.RunningFolder = job.RunningFolder;
+    int errors = 0;
+    int warnings = 0;
+    std::string report;
+    for (const TCheckFinding& finding : CheckSiteList(input)) {
+        ++(finding.Severity == TCheckSeverity::Error ? errors : warnings);
+        report += FormatFinding(finding) + "\n";
+    }
+    report += Sjis("チェック結果: エラー ") + std::to_string(errors) + Sjis(" 件、警告 ") +
+              std::to_string(warnings) + Sjis(" 件\n");
+    WriteConsole(stdout, report);
+    return errors > 0 ? ExitIncomplete : ExitOk;
+}
+
+// The first site whose name or URL is the one asked for, letter case aside.
+std::optional<TZTTombolaRec> FindSite(const TBatchJob& job, std::string_view nameOrUrl) {
+    std::string_view rest = job.SiteList;
+    while (!rest.empty()) {
+        TZTTombolaRec site = ParseSiteLine(CutLine(rest), job.RunningFolder);
+        if (SameTextIgnoreCase(site.Name, nameOrUrl) || SameTextIgnoreCase(site.URL, nameOrUrl))
+            return site;
+    }
+    return std::nullopt;
+}
+
+int RunPreview(const TBatchJob& job, std::string_view nameOrUrl, TRandomSource& random) {
+    const std::optional<TZTTombolaRec> site = FindSite(job, nameOrUrl);
+    if (!site)
+        return Fail(Sjis("サイトが見つかりません: ") + std::string(nameOrUrl));
+    TLightStrings store("=");
+    GenerateLinkPages(job.Input(), random, store, {});
+    std::string page = UnescapeLineBreaks(store.GetValue(site->URL));
+    if (!page.ends_with("\r\n"))
+        page += "\r\n";
+    WriteConsole(stdout, page);
+    return ExitOk;
+}
+
+// Log lines as the window shows them, one a line; the time stamp is formatted anew only when
+// the second changes, as most lines of a run share it.
+class TLogPrinter {
+public:
+    explicit TLogPrinter(TProgressLine* progress) : FProgress(progress) {}
+
+    void Print(const std::string& message) {
+        const std::time_t now = std::time(nullptr);
+        if (now != FStampTime) {
+            FStampTime = now;
+            // Built step by step: GCC 12 warns falsely on a literal plus a temporary string.
+            const std::string stamp = FormatLogStamp(LocalNow());
+            FStamp.clear();
+            FStamp.push_back('[');
+            FStamp.append(stamp).append("] : ");
+        }
+        if (FProgress)
+            FProgress->Clear();
+        FLine.assign(FStamp).append(message).append("\n");
+        WriteConsole(stdout, FLine);
+    }
+
+private:
+    TProgressLine* FProgress;
+    std::time_t FStampTime = -1;
+    std::string FStamp;
+    std::string FLine;
+};
+
+int RunGeneration(const TBatchJob& job, const TBatchOptions& options, TRandomSource& random,
+                  std::uint64_t seed) {
+    const TClock::time_point start = TClock::now();
+    std::unique_ptr<TProgressLine> progress;
+    if (!options.Quiet && StandardErrorIsTerminal())
+        progress = std::make_unique<TProgressLine>(
+            [](std::string_view text) {
+                std::fwrite(text.data(), 1, text.size(), stderr);
+                std::fflush(stderr);
+            },
+            [start] { return SecondsSince(start); });
+    TLogPrinter printer(progress.get());
+    TLightStrings store("=");
+    TGenerateCounts counts;
+    GenerateLinkPages(
+        job.Input(), random, store,
+        [&printer](const std::string& message) { printer.Print(message); }, &counts,
+        [&progress](int done, int total) {
+            if (progress)
+                progress->Update(done, total);
+        });
+    if (progress)
+        progress->Clear();
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", SecondsSince(start));
+    WriteConsole(stdout, Sjis("完了: サイト ") + std::to_string(counts.Sites) +
+                             Sjis("、書き出し ") + std::to_string(counts.PagesWritten) +
+                             Sjis(" ページ、失敗 ") + std::to_string(counts.PagesFailed) +
+                             Sjis(" ページ、飛ばしたサイト ") +
+                             std::to_string(counts.SitesSkipped) + Sjis("、") + seconds +
+                             Sjis(" 秒、シード ") + std::to_string(seed) + "\n");
+    return counts.PagesFailed == 0 && counts.SitesSkipped == 0 ? ExitOk : ExitIncomplete;
+}
+
+} // namespace
+
+int RunBatch(const std::vector<std::string>& args) {
+    const TParsedOptions parsed = ParseBatchOptions(args);
+    const TBatchOptions& options = parsed.Options;
+    if (!parsed.Error.empty())
+        return Fail(parsed.Error + Sjis("\n使い方は quastor-batch --help で表示されます"));
+    if (options.Help) {
+        WriteConsole(stdout, BatchHelpText());
+        return ExitOk;
+    }
+    if (options.Version) {
+        WriteConsole(stdout, BatchVersionText());
+        return ExitOk;
+    }
+    const TJobLoad load = LoadBatchJob(options);
+    if (!load.Error.empty())
+        return Fail(load.Error);
+    if (options.Check)
+        return RunCheck(load.Job);
+    const std::uint64_t seed = options.Seed.value_or(TMersenneRandom::ClockSeed());
+    TMersenneRandom random(seed);
+    if (options.Preview)
+        return RunPreview(load.Job, *options.Preview, random);
+    return RunGeneration(load.Job, options, random, seed);
+}

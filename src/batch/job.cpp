@@ -1,0 +1,156 @@
+#include "batch/job.h"
+
+#include "docs/set_file.h"
+#include "docs/template_file.h"
+#include "platform/app_folders.h"
+#include "platform/cp932.h"
+#include "platform/files.h"
+#include "text/escape.h"
+#include "text/light_strings.h"
+
+#include <optional>
+
+namespace {
+
+bool IsSetFileName(std::string_view fileName) {
+    const std::string name = ExtractFileName(fileName);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    std::string extension = name.substr(dot);
+    for (char& c : extension)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return extension == ".vqk";
+}
+
+struct TTemplateChoice {
+    const TLightStrings& Library;
+    std::string_view Kind; // UTF-8, for the messages
+    std::optional<std::string> Name;
+};
+
+// The name of the first template, as the window's combo box lists the names: empty ones
+// skipped. Empty when the library has none.
+std::string FirstName(const TLightStrings& library) {
+    for (int i = 0; i < library.Count(); ++i) {
+        const std::string& entry = library.At(i);
+        const std::string name = entry.substr(0, entry.find('='));
+        if (!name.empty())
+            return name;
+    }
+    return {};
+}
+
+// The named template, or the first one of the library when no name is given, as the window
+// shows the first template of each kind at start-up.
+bool ChooseTemplate(const TTemplateChoice& choice, std::string_view templatesFile,
+                    std::string& text, std::string& error) {
+    const std::string name = choice.Name ? *choice.Name : FirstName(choice.Library);
+    if (!choice.Name && name.empty()) {
+        error = Sjis("テンプレートファイルに") + Sjis(choice.Kind) + Sjis("がありません: ") +
+                std::string(templatesFile);
+        return false;
+    }
+    if (choice.Library.IndexOfName(name) < 0) {
+        error = Sjis(choice.Kind) + Sjis("が見つかりません: ") + name;
+        return false;
+    }
+    text = UnescapeLineBreaks(choice.Library.GetValue(name));
+    return true;
+}
+
+std::optional<std::string> NameOrNothing(const std::string& name) {
+    if (name.empty())
+        return std::nullopt;
+    return name;
+}
+
+} // namespace
+
+TGenerateInput TBatchJob::Input() const {
+    TGenerateInput input;
+    input.SiteList = SiteList;
+    input.LinkTemplate = LinkTemplate;
+    input.PageTemplate = PageTemplate;
+    input.OutputStem = Stem;
+    input.LinksPerPage = Links;
+    input.PagesPerSite = Pages;
+    input.MemoryMode = Memory;
+    input.RunningFolder = RunningFolder;
+    return input;
+}
+
+std::string AsEditorText(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size() + bytes.size() / 32);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            text += "\r\n";
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+TJobLoad LoadBatchJob(const TBatchOptions& options) {
+    TJobLoad load;
+    TBatchJob& job = load.Job;
+    TSetFile setFile;
+    const bool isSetFile = IsSetFileName(options.File);
+    if (!FileExists(options.File)) {
+        load.Error = Sjis("ファイルがありません: ") + options.File;
+        return load;
+    }
+    if (isSetFile) {
+        if (!ReadSetFile(options.File, setFile)) {
+            load.Error = Sjis("ファイル形式が異なります: ") + options.File;
+            return load;
+        }
+    } else {
+        std::string bytes;
+        if (!ReadWholeFile(options.File, bytes)) {
+            load.Error = Sjis("ファイルを読み込めません: ") + options.File;
+            return load;
+        }
+        setFile.SiteList = std::move(bytes);
+    }
+    job.SiteList = AsEditorText(setFile.SiteList);
+
+    const std::string templatesFile =
+        options.TemplatesFile.empty() ? TemplateFilePath() : options.TemplatesFile;
+    TTemplateLibrary library;
+    switch (library.Read(templatesFile)) {
+    case TTemplateFileRead::Missing:
+        // The window starts with empty libraries then; here a run without templates would
+        // write empty pages, so it is refused, more plainly when the file was named.
+        load.Error = Sjis("テンプレートファイルがありません: ") + templatesFile;
+        return load;
+    case TTemplateFileRead::Invalid:
+        load.Error = Sjis("テンプレートファイルの形式が不正です: ") + templatesFile;
+        return load;
+    case TTemplateFileRead::Loaded:
+        break;
+    }
+    const TTemplateChoice link{library.LinkTemplates, "リンクテンプレート",
+                               options.LinkTemplate ? options.LinkTemplate
+                                                    : NameOrNothing(setFile.LinkTempName)};
+    const TTemplateChoice page{library.PageTemplates, "ページテンプレート",
+                               options.PageTemplate ? options.PageTemplate
+                                                    : NameOrNothing(setFile.PageTempName)};
+    if (!ChooseTemplate(link, templatesFile, job.LinkTemplate, load.Error) ||
+        !ChooseTemplate(page, templatesFile, job.PageTemplate, load.Error))
+        return load;
+
+    job.Links = options.Links.value_or(setFile.LinkCounts);
+    job.Pages = options.Pages.value_or(setFile.PageCounts);
+    job.Stem = options.Stem.value_or(setFile.LinkFileName);
+    job.Memory = options.Memory || options.Preview.has_value() || setFile.MemoryMode;
+    job.RunningFolder = options.RunningFolder ? IncludeTrailingPathDelimiter(*options.RunningFolder)
+                                              : DefaultRunningFolder();
+    return load;
+}

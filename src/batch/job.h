@@ -1,0 +1,36 @@
+#pragma once
+
+#include "batch/options.h"
+#include "generate/engine.h"
+
+#include <string>
+
+// Everything one run reads, gathered from the site list or set file, the template file and the
+// command line, which overrides the set file.
+struct TBatchJob {
+    std::string SiteList;
+    std::string LinkTemplate;
+    std::string PageTemplate;
+    std::string Stem;
+    int Links = 4;
+    int Pages = 1;
+    bool Memory = false;
+    // Ends in the path delimiter.
+    std::string RunningFolder;
+
+    // Views into this job, which must outlive the input.
+    TGenerateInput Input() const;
+};
+
+struct TJobLoad {
+    TBatchJob Job;
+    // Why there is no job (CP932); empty when there is one.
+    std::string Error;
+};
+
+TJobLoad LoadBatchJob(const TBatchOptions& options);
+
+// The text as the window's site-list editor holds a file it loads: lines split at CR LF, lone
+// CR and lone LF, joined again with CR LF. The engine cuts lines at CR, so a list saved with LF
+// alone would otherwise be one long site.
+std::string AsEditorText(std::string_view bytes);

@@ -1,0 +1,21 @@
+#include "batch/batch_run.h"
+#include "batch/console.h"
+#include "platform/cp932.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    try {
+        return RunBatch(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        // Whatever went wrong, the run ends with a message and a code a schedule can see.
+        WriteConsole(stderr, Sjis("quastor-batch: 処理を続けられませんでした: ") +
+                                 Utf8ToCp932(e.what()) + "\n");
+    } catch (...) {
+        WriteConsole(stderr, Sjis("quastor-batch: 処理を続けられませんでした\n"));
+    }
+    return ExitIncomplete;
+}

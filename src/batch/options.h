@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the command line asks for. Texts are CP932, as every text of the system; the command
+// line itself arrives as UTF-8 and is converted once, here.
+struct TBatchOptions {
+    // The set file or plain site list.
+    std::string File;
+    // Empty: the template file the window uses.
+    std::string TemplatesFile;
+    std::optional<std::string> LinkTemplate;
+    std::optional<std::string> PageTemplate;
+    std::optional<int> Links;
+    std::optional<int> Pages;
+    std::optional<std::string> Stem;
+    bool Memory = false;
+    std::optional<std::string> RunningFolder;
+    std::optional<std::uint64_t> Seed;
+    bool Check = false;
+    std::optional<std::string> Preview;
+    bool Quiet = false;
+    bool Help = false;
+    bool Version = false;
+};
+
+struct TParsedOptions {
+    TBatchOptions Options;
+    // Empty when the command line was usable; otherwise why not (CP932).
+    std::string Error;
+};
+
+// The window's limits for links per page and pages per site.
+inline constexpr int MinCount = 1;
+inline constexpr int MaxCount = 999;
+
+// args are the arguments after the program name. "--name value" and "--name=value" are both
+// understood; "--" ends the options.
+TParsedOptions ParseBatchOptions(const std::vector<std::string>& args);

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The form two URLs are compared in to find the same site typed twice: scheme and host in small
+// letters, the scheme's default port (http 80, https 443) dropped, and one trailing "/" dropped.
+// The path keeps its letter case, as servers tell "/A" from "/a".
+std::string UrlKey(std::string_view url);
