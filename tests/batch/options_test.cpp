@@ -56,6 +56,10 @@ struct TBadLine {
     const char* Message; // UTF-8, a part of the error
 };
 
+void PrintTo(const TBadLine& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class BatchOptionsBadTest : public ::testing::TestWithParam<TBadLine> {};
 
 TEST_P(BatchOptionsBadTest, IsRefusedWithAReason) {

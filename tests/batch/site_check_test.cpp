@@ -26,6 +26,10 @@ struct TCheckCase {
 const std::string Abc = "A,http://a.jp/,,{$RunningFolder}A\r\nB,http://b.jp/,,{$RunningFolder}B\r\n"
                         "C,http://c.jp/,,{$RunningFolder}C\r\n";
 
+void PrintTo(const TCheckCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 std::string Summary(const std::vector<TCheckFinding>& findings) {
     std::string text;
     for (const TCheckFinding& f : findings)

@@ -1,0 +1,367 @@
+// The built program, run as a schedule runs it: arguments in, pages, output and exit code out.
+
+#include "docs/set_file.h"
+#include "docs/template_file.h"
+#include "platform/cp932.h"
+#include "program_runner.h"
+#include "text/escape.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <regex>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Sites(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        const std::string n = std::to_string(i);
+        text += Sjis("サイト") + n + ",http://s" + n + ".example.jp/," + Sjis("説明") + n +
+                ",{$RunningFolder}s" + n + "\r\n";
+    }
+    return text;
+}
+
+class BatchProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FRoot =
+            fs::temp_directory_path() / ("quastor-batch-" + std::to_string(std::random_device{}()));
+        fs::create_directories(FRoot);
+        TTemplateLibrary library;
+        library.LinkTemplates.SetValue("L", EscapeLineBreaks("<a href=\"{$URL}\">{$Name}</a>"));
+        library.LinkTemplates.SetValue("Bare", EscapeLineBreaks("{$Name}"));
+        library.PageTemplates.SetValue("P", EscapeLineBreaks("<p>\r\n{$Links}</p>"));
+        library.PageTemplates.SetValue("NoLinks", EscapeLineBreaks("<p></p>"));
+        ASSERT_TRUE(library.Write(Templates()));
+    }
+    void TearDown() override { fs::remove_all(FRoot); }
+
+    std::string Templates() const { return (FRoot / "t.tmpl").string(); }
+    std::string Folder(const std::string& name) const { return (FRoot / name).string() + "/"; }
+
+    std::string WriteList(const std::string& name, const std::string& cp932) const {
+        std::ofstream(FRoot / name, std::ios::binary) << cp932;
+        return (FRoot / name).string();
+    }
+    std::string WriteSet(const std::string& name, const TSetFile& set) const {
+        EXPECT_TRUE(WriteSetFile((FRoot / name).string(), set));
+        return (FRoot / name).string();
+    }
+    TSetFile Set(const std::string& siteList) const {
+        TSetFile set;
+        set.SiteList = siteList;
+        set.LinkCounts = 3;
+        set.PageCounts = 2;
+        set.LinkFileName = "page";
+        set.LinkTempName = "l"; // names are found ignoring case
+        set.PageTempName = "P";
+        return set;
+    }
+
+    // The arguments with the test's template file in front.
+    TProgramRun Run(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--templates", Templates()});
+        return RunProgram(args, FRoot);
+    }
+
+    // Every file below the folder, by its path relative to it.
+    static std::map<std::string, std::string> Files(const std::string& folder) {
+        std::map<std::string, std::string> files;
+        if (!fs::exists(folder))
+            return files;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file())
+                files[fs::relative(entry.path(), folder).generic_string()] = ReadAll(entry.path());
+        return files;
+    }
+
+    fs::path FRoot;
+};
+
+TEST_F(BatchProgramTest, SameSeedGivesTheSameBytesAnotherSeedDoesNot) {
+    const std::string set = WriteSet("sites.vqk", Set(Sites(8)));
+    for (const char* folder : {"one", "two", "other"})
+        fs::create_directories(Folder(folder));
+    EXPECT_EQ(Run({"--seed", "42", "--running-folder", Folder("one"), set}).Exit, 0);
+    EXPECT_EQ(Run({"--seed=42", "--running-folder", Folder("two"), set}).Exit, 0);
+    EXPECT_EQ(Run({"--seed", "43", "--running-folder", Folder("other"), set}).Exit, 0);
+
+    const auto one = Files(Folder("one"));
+    ASSERT_EQ(one.size(), 16u);
+    EXPECT_EQ(one.begin()->first, "s1/page1.html");
+    EXPECT_EQ(one, Files(Folder("two")));
+    const auto other = Files(Folder("other"));
+    ASSERT_EQ(other.size(), one.size());
+    EXPECT_NE(one, other);
+    // The pages are CP932 with CR LF, as the window writes them.
+    const std::string& page = one.at("s1/page1.html");
+    EXPECT_EQ(page.substr(0, 5), "<p>\r\n");
+    EXPECT_NE(page.find(Sjis("\">サイト")), std::string::npos) << page;
+    EXPECT_EQ(page.find(Sjis("\">サイト1<")), std::string::npos) << "a site links to itself";
+}
+
+TEST_F(BatchProgramTest, LogLinesAndSummaryAreUtf8OnStandardOutput) {
+    const std::string list = WriteList("list.txt", Sites(2));
+    const TProgramRun run =
+        Run({"--seed", "5", "--link-template", "L", "--running-folder", Folder("out"), list});
+    EXPECT_EQ(run.Exit, 0);
+    const std::regex expected(
+        "\\[\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d\\] : リンクファイルを書き出しました\\[" +
+        Folder("out") +
+        "s1/link1\\.html\\]\n"
+        "\\[[^\\]]+\\] : リンクファイルを書き出しました\\[" +
+        Folder("out") +
+        "s2/link1\\.html\\]\n"
+        "完了: サイト 2、書き出し 2 ページ、失敗 0 ページ、飛ばしたサイト 0、[0-9.]+ 秒、シード "
+        "5\n");
+    EXPECT_TRUE(std::regex_match(run.Out, expected)) << run.Out;
+    // No progress line where nobody watches.
+    EXPECT_EQ(run.Err, "");
+}
+
+TEST_F(BatchProgramTest, CommandLineOverridesTheSetFile) {
+    const std::string set = WriteSet("sites.vqk", Set(Sites(3)));
+    EXPECT_EQ(Run({"--links", "1", "--pages", "1", "--stem", "頁", "--link-template", "Bare",
+                   "--running-folder", Folder("out"), set})
+                  .Exit,
+              0);
+    const auto files = Files(Folder("out"));
+    ASSERT_EQ(files.size(), 3u);
+    const std::string page = files.at("s1/頁1.html");
+    // One link, with the bare template: just a name.
+    EXPECT_TRUE(page == "<p>\r\n" + Sjis("サイト2") + "\r\n</p>\r\n" ||
+                page == "<p>\r\n" + Sjis("サイト3") + "\r\n</p>\r\n")
+        << page;
+}
+
+TEST_F(BatchProgramTest, MemoryModeWritesNothing) {
+    const std::string set = WriteSet("sites.vqk", Set(Sites(3)));
+    const TProgramRun run = Run({"--memory", "--running-folder", Folder("out"), set});
+    EXPECT_EQ(run.Exit, 0);
+    EXPECT_FALSE(fs::exists(Folder("out")));
+    EXPECT_NE(run.Out.find("完了: サイト 3、書き出し 0 ページ"), std::string::npos) << run.Out;
+}
+
+TEST_F(BatchProgramTest, ListWithLfLineBreaksIsReadAsTheWindowReadsIt) {
+    std::string sites = Sites(3);
+    sites.erase(std::remove(sites.begin(), sites.end(), '\r'), sites.end());
+    const std::string list = WriteList("list.txt", sites);
+    EXPECT_EQ(Run({"--running-folder", Folder("out"), list}).Exit, 0);
+    EXPECT_EQ(Files(Folder("out")).size(), 3u);
+}
+
+TEST_F(BatchProgramTest, PreviewShowsTheFirstPageTheRunWouldWrite) {
+    const std::string list = WriteList("list.txt", Sites(5));
+    EXPECT_EQ(Run({"--seed", "9", "--links", "2", "--running-folder", Folder("out"), list}).Exit,
+              0);
+    std::string written = Files(Folder("out")).at("s3/link1.html");
+    // Standard output takes LF alone.
+    written.erase(std::remove(written.begin(), written.end(), '\r'), written.end());
+    for (const char* site : {"サイト3", "HTTP://S3.example.jp/"}) {
+        const TProgramRun preview = Run({"--seed", "9", "--links", "2", "--running-folder",
+                                         Folder("elsewhere"), "--preview", site, list});
+        EXPECT_EQ(preview.Exit, 0) << preview.Err;
+        EXPECT_EQ(Utf8ToCp932(preview.Out), written);
+    }
+    EXPECT_FALSE(fs::exists(Folder("elsewhere")));
+    const TProgramRun unknown = Run({"--preview", "サイト9", list});
+    EXPECT_EQ(unknown.Exit, 2);
+    EXPECT_EQ(unknown.Out, "");
+    EXPECT_NE(unknown.Err.find("サイトが見つかりません: サイト9"), std::string::npos);
+}
+
+struct TExitCase {
+    const char* Name;
+    std::string SiteList;
+    std::vector<std::string> Args; // before the file; "{out}" is the output folder
+    int Exit;
+    const char* Err; // part of standard error, UTF-8; empty: standard error stays empty
+};
+
+void PrintTo(const TExitCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class BatchExitTest : public BatchProgramTest, public ::testing::WithParamInterface<TExitCase> {};
+
+TEST_P(BatchExitTest, EndsWithTheCodeAScheduleExpects) {
+    const TExitCase& c = GetParam();
+    fs::create_directories(FRoot / "out");
+    std::ofstream(FRoot / "out" / "file.txt") << "x";
+    fs::create_directories(FRoot / "out" / "blocked" / "link1.html");
+    const std::string list = WriteList("list.txt", c.SiteList);
+    std::vector<std::string> args;
+    for (const std::string& arg : c.Args)
+        args.push_back(arg == "{out}" ? Folder("out") : arg == "{list}" ? list : arg);
+    args.push_back(list);
+    const TProgramRun run = Run(args);
+    EXPECT_EQ(run.Exit, c.Exit) << run.Out << run.Err;
+    if (*c.Err == '\0')
+        EXPECT_EQ(run.Err, "");
+    else
+        EXPECT_NE(run.Err.find(c.Err), std::string::npos) << run.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, BatchExitTest,
+    ::testing::Values(
+        TExitCase{"AllWritten", Sites(3), {"--running-folder", "{out}"}, 0, ""},
+        TExitCase{"FolderCannotBeCreated",
+                  Sites(2) + "X,http://x.jp/,,{$RunningFolder}file.txt/x\r\n",
+                  {"--running-folder", "{out}"},
+                  1,
+                  ""},
+        TExitCase{"PageCannotBeWritten",
+                  Sites(2) + "X,http://x.jp/,,{$RunningFolder}blocked\r\n",
+                  {"--running-folder", "{out}"},
+                  1,
+                  ""},
+        TExitCase{"SiteWithoutFolderSkipped",
+                  Sites(2) + "X,http://x.jp/\r\n",
+                  {"--running-folder", "{out}"},
+                  1,
+                  ""},
+        TExitCase{"CheckClean", Sites(3), {"--check", "--running-folder", "{out}"}, 0, ""},
+        TExitCase{
+            "CheckWithError", Sites(2) + "\r\n", {"--check", "--running-folder", "{out}"}, 1, ""},
+        TExitCase{"CheckWithWarningOnly", Sites(2), {"--check", "--links", "3"}, 0, ""},
+        TExitCase{"UnknownOption", Sites(2), {"--fast"}, 2, "不明なオプションです: --fast"},
+        TExitCase{"LinksOutOfRange", Sites(2), {"--links", "1000"}, 2, "1 から 999"},
+        TExitCase{"UnknownLinkTemplate",
+                  Sites(2),
+                  {"--link-template", "nope"},
+                  2,
+                  "リンクテンプレートが見つかりません: nope"},
+        TExitCase{"UnknownPageTemplate",
+                  Sites(2),
+                  {"--page-template", "ページ"},
+                  2,
+                  "ページテンプレートが見つかりません: ページ"},
+        TExitCase{"MissingTemplateFile",
+                  Sites(2),
+                  {"--templates", "/nonexistent/t.tmpl"},
+                  2,
+                  "テンプレートファイルがありません: /nonexistent/t.tmpl"},
+        TExitCase{"TemplateFileWithAnotherKey",
+                  Sites(2),
+                  {"--templates", "{list}"},
+                  2,
+                  "テンプレートファイルの形式が不正です"}),
+    [](const ::testing::TestParamInfo<TExitCase>& param) { return std::string(param.param.Name); });
+
+TEST_F(BatchProgramTest, MissingOrWrongSetFileIsRefused) {
+    // A template file is a keyed file too, but with another key.
+    const std::string wrongKey = (FRoot / "wrong.VQK").string();
+    fs::copy_file(Templates(), wrongKey);
+    const TProgramRun wrong = Run({wrongKey});
+    EXPECT_EQ(wrong.Exit, 2);
+    EXPECT_NE(wrong.Err.find("ファイル形式が異なります: " + wrongKey), std::string::npos)
+        << wrong.Err;
+    const TProgramRun missing = Run({(FRoot / "none.vqk").string()});
+    EXPECT_EQ(missing.Exit, 2);
+    EXPECT_NE(missing.Err.find("ファイルがありません"), std::string::npos) << missing.Err;
+}
+
+TEST_F(BatchProgramTest, SetFileNamingAnUnknownTemplateIsRefused) {
+    TSetFile set = Set(Sites(2));
+    set.PageTempName = Sjis("消えたページ");
+    const TProgramRun run = Run({WriteSet("s.vqk", set)});
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_NE(run.Err.find("ページテンプレートが見つかりません: 消えたページ"), std::string::npos)
+        << run.Err;
+}
+
+struct TReportCase {
+    const char* Name;
+    std::string SiteList;
+    std::vector<std::string> Args;
+    // "line:E" / "line:W" in report order, 0 for the templates.
+    std::string Expected;
+};
+
+void PrintTo(const TReportCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class BatchCheckTest : public BatchProgramTest,
+                       public ::testing::WithParamInterface<TReportCase> {};
+
+TEST_P(BatchCheckTest, ReportsLineNumbersAndSeverities) {
+    const TReportCase& c = GetParam();
+    fs::create_directories(FRoot / "out");
+    std::ofstream(FRoot / "out" / "file.txt") << "x";
+    std::vector<std::string> args{"--check", "--running-folder", Folder("out"), "--links", "1"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    args.push_back(WriteList("list.txt", c.SiteList));
+    const TProgramRun run = Run(args);
+    std::string found;
+    int errors = 0;
+    const std::regex line("(\\d+) 行目: (エラー|警告): .*|テンプレート: (エラー|警告): .*");
+    std::istringstream out(run.Out);
+    for (std::string text; std::getline(out, text);) {
+        std::smatch m;
+        if (!std::regex_match(text, m, line))
+            continue;
+        const bool error = m[2] == "エラー" || m[3] == "エラー";
+        errors += error;
+        found += (m[1].matched ? m[1].str() : "0") + (error ? ":E " : ":W ");
+    }
+    EXPECT_EQ(found, c.Expected) << run.Out;
+    EXPECT_EQ(run.Exit, errors > 0 ? 1 : 0);
+    EXPECT_EQ(Files(Folder("out")).size(), 1u) << "the check wrote something";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, BatchCheckTest,
+    ::testing::Values(
+        TReportCase{"Clean", Sites(4), {}, ""},
+        TReportCase{"BlankAndNoUrl", Sites(2) + "\r\nX,,,{$RunningFolder}x\r\n", {}, "3:E 4:E "},
+        TReportCase{"Folders",
+                    Sites(2) + "X,http://x.jp/,,\r\nY,http://y.jp/,,{$RunningFolder}file.txt/y\r\n"
+                               "Z,http://z.jp/,,{$RunningFolder}s1/\r\n",
+                    {},
+                    "3:E 4:E 5:E "},
+        TReportCase{"Duplicates",
+                    Sites(2) + Sjis("サイト1,HTTP://S2.EXAMPLE.JP:80,,{$RunningFolder}s3\r\n"),
+                    {},
+                    "3:W 3:W "},
+        TReportCase{"ShortOfSites", Sites(3), {"--links", "3"}, "1:W 2:W 3:W "},
+        TReportCase{"Templates",
+                    Sites(3),
+                    {"--link-template", "Bare", "--page-template", "NoLinks"},
+                    "0:E 0:W "}),
+    [](const ::testing::TestParamInfo<TReportCase>& param) {
+        return std::string(param.param.Name);
+    });
+
+TEST_F(BatchProgramTest, RunningFolderDefaultsToTheProgramsFolder) {
+    const std::string list =
+        WriteList("list.txt", "A,a,,{$RunningFolder}x\r\nB,b,,{$RunningFolder}x\r\n");
+    const TProgramRun run = Run({"--check", list});
+    const std::string programFolder = fs::path(QUASTOR_BATCH_PROGRAM).parent_path().string();
+    EXPECT_NE(
+        run.Out.find(
+            "2 行目: エラー: 1 行目 と同じ書き出しフォルダのため、そのページを上書きします: " +
+            programFolder + "/x"),
+        std::string::npos)
+        << run.Out;
+}
+
+TEST_F(BatchProgramTest, VersionAndHelp) {
+    EXPECT_EQ(RunProgram({"--version"}, FRoot).Out, "quastor-batch " QUASTOR_VERSION "\n");
+    const TProgramRun help = RunProgram({"--help"}, FRoot);
+    EXPECT_EQ(help.Exit, 0);
+    for (const char* option : {"--templates", "--link-template", "--page-template", "--links",
+                               "--pages", "--stem", "--memory", "--running-folder", "--seed",
+                               "--check", "--preview", "--quiet", "--help", "--version"})
+        EXPECT_NE(help.Out.find(std::string("  ") + option + " "), std::string::npos) << option;
+}
+
+} // namespace
