@@ -1,0 +1,119 @@
+// quastor-batch against the engine alone, in one run: 100,000 sites x 1 page x 10 links.
+//
+//   batch_bench [folder]     pages go below the folder (default: the system's temporary
+//                            folder); give /dev/shm to take the disk out of the measure
+//
+// The program is run as a schedule runs it, its log caught in a file; its time includes
+// starting, reading the site list and the template file and printing every log line. The
+// engine alone gets the same list and templates already in memory, with a log sink that only
+// counts. Target: the program costs at most 1.1 times the engine.
+
+#include "bench_sites.h"
+#include "docs/template_file.h"
+#include "generate/engine.h"
+#include "platform/files.h"
+#include "text/escape.h"
+#include "text/light_strings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int Sites = 100'000;
+constexpr int Links = 10;
+
+double RunEngine(const std::string& siteList, const std::string& root) {
+    TGenerateInput input;
+    input.SiteList = siteList;
+    input.LinkTemplate = bench::LinkTemplate;
+    input.PageTemplate = bench::PageTemplate;
+    input.OutputStem = "link";
+    input.LinksPerPage = Links;
+    input.PagesPerSite = 1;
+    input.RunningFolder = root;
+    TMersenneRandom random(42);
+    TLightStrings store("=");
+    std::size_t logged = 0;
+    const auto start = bench::TClock::now();
+    GenerateLinkPages(input, random, store, [&logged](const std::string&) { ++logged; });
+    return bench::Seconds(start);
+}
+
+double RunProgram(const std::string& listFile, const std::string& templates,
+                  const std::string& root, const std::string& logFile) {
+    std::vector<std::string> args{
+        QUASTOR_BATCH_PROGRAM, "--quiet", "--seed", "42",          "--links",
+        std::to_string(Links), "--pages", "1",      "--templates", templates,
+        "--running-folder",    root,      listFile};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const auto start = bench::TClock::now();
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+        ::waitpid(pid, &status, 0);
+    const double seconds = bench::Seconds(start);
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fprintf(stderr, "quastor-batch did not end well (status %d)\n", status);
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
+    const fs::path root = base / ("quastor-batch-bench-" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    const std::string rootName = root.string() + "/";
+    const std::string siteList = bench::MakeSiteList(Sites);
+    const std::string listFile = rootName + "sites.txt";
+    const std::string templates = rootName + "bench.tmpl";
+    const std::string logFile = rootName + "run.log";
+    TTemplateLibrary library;
+    library.LinkTemplates.SetValue("bench", EscapeLineBreaks(bench::LinkTemplate));
+    library.PageTemplates.SetValue("bench", EscapeLineBreaks(bench::PageTemplate));
+    if (!WriteWholeFileAtomic(listFile, siteList) || !library.Write(templates)) {
+        std::fprintf(stderr, "cannot prepare %s\n", rootName.c_str());
+        return 1;
+    }
+
+    std::printf("first run, creating %d folders: engine %.3f s\n", Sites,
+                RunEngine(siteList, rootName));
+    double engineBest = 1e9;
+    double programBest = 1e9;
+    for (int round = 1; round <= 3; ++round) {
+        // Each side starts with nothing left for the disk to write back from the other.
+        ::sync();
+        const double engine = RunEngine(siteList, rootName);
+        ::sync();
+        const double program = RunProgram(listFile, templates, rootName, logFile);
+        std::printf("  round %d: engine %.3f s, quastor-batch %.3f s, ratio %.3f\n", round, engine,
+                    program, program / engine);
+        engineBest = std::min(engineBest, engine);
+        programBest = std::min(programBest, program);
+    }
+    std::printf("%s: %d sites x 1 page x %d links: engine %.3f s, quastor-batch %.3f s, "
+                "ratio %.3f (target <= 1.1)\n",
+                base.c_str(), Sites, Links, engineBest, programBest, programBest / engineBest);
+    fs::remove_all(root);
+    return 0;
+}
