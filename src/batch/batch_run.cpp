@@ -81,7 +81,8 @@ int RunPreview(const TBatchJob& job, std::string_view nameOrUrl, TRandomSource& 
 }
 
 // Log lines as the window shows them, one a line; the time stamp is formatted anew only when
-// the second changes, as most lines of a run share it.
+// the second changes, as most lines of a run share it. progress, when given, is a line on the
+// same terminal that each log line must first take away.
 class TLogPrinter {
 public:
     explicit TLogPrinter(TProgressLine* progress) : FProgress(progress) {}
@@ -120,7 +121,7 @@ int RunGeneration(const TBatchJob& job, const TBatchOptions& options, TRandomSou
                 std::fflush(stderr);
             },
             [start] { return SecondsSince(start); });
-    TLogPrinter printer(progress.get());
+    TLogPrinter printer(StandardOutputIsTerminal() ? progress.get() : nullptr);
     TLightStrings store("=");
     TGenerateCounts counts;
     GenerateLinkPages(
