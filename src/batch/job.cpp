@@ -3,10 +3,12 @@
 #include "docs/set_file.h"
 #include "docs/template_file.h"
 #include "platform/app_folders.h"
+#include "platform/casefold.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "text/escape.h"
 #include "text/light_strings.h"
+#include "text/mbstring.h"
 
 #include <optional>
 
@@ -15,13 +17,7 @@ namespace {
 bool IsSetFileName(std::string_view fileName) {
     const std::string name = ExtractFileName(fileName);
     const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos)
-        return false;
-    std::string extension = name.substr(dot);
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return extension == ".vqk";
+    return dot != std::string::npos && SameTextIgnoreCase(name.substr(dot), ".vqk");
 }
 
 struct TTemplateChoice {
@@ -33,13 +29,8 @@ struct TTemplateChoice {
 // The name of the first template, as the window's combo box lists the names: empty ones
 // skipped. Empty when the library has none.
 std::string FirstName(const TLightStrings& library) {
-    for (int i = 0; i < library.Count(); ++i) {
-        const std::string& entry = library.At(i);
-        const std::string name = entry.substr(0, entry.find('='));
-        if (!name.empty())
-            return name;
-    }
-    return {};
+    std::string names = library.GetNames("\r\n");
+    return CutLine(names);
 }
 
 // The named template, or the first one of the library when no name is given, as the window

@@ -149,12 +149,16 @@ TEST_F(BatchProgramTest, MemoryModeWritesNothing) {
     EXPECT_NE(run.Out.find("完了: サイト 3、書き出し 0 ページ"), std::string::npos) << run.Out;
 }
 
-TEST_F(BatchProgramTest, ListWithLfLineBreaksIsReadAsTheWindowReadsIt) {
+TEST_F(BatchProgramTest, PlainListWithLfLineBreaksTakesTheFirstTemplates) {
     std::string sites = Sites(3);
     sites.erase(std::remove(sites.begin(), sites.end(), '\r'), sites.end());
     const std::string list = WriteList("list.txt", sites);
     EXPECT_EQ(Run({"--running-folder", Folder("out"), list}).Exit, 0);
-    EXPECT_EQ(Files(Folder("out")).size(), 3u);
+    const auto files = Files(Folder("out"));
+    ASSERT_EQ(files.size(), 3u);
+    // Without names the first template of each library is taken, as the window shows it.
+    EXPECT_EQ(files.at("s1/link1.html").substr(0, 22), "<p>\r\n<a href=\"http://s")
+        << files.at("s1/link1.html");
 }
 
 TEST_F(BatchProgramTest, PreviewShowsTheFirstPageTheRunWouldWrite) {
