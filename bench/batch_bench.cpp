@@ -80,6 +80,8 @@ double RunProgram(const std::string& listFile, const std::string& templates,
 } // namespace
 
 int main(int argc, char** argv) {
+    // Each round shows as it ends, also when the output goes to a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
     const fs::path root = base / ("quastor-batch-bench-" + std::to_string(::getpid()));
     fs::create_directories(root);
