@@ -1,5 +1,6 @@
 #include "batch/options.h"
 
+#include "docs/set_file.h"
 #include "platform/cp932.h"
 
 #include <charconv>
@@ -76,7 +77,8 @@ public:
 private:
     int Count(std::string_view name, const std::string& value) {
         int count = 0;
-        if (!ParseWhole(value, count) || count < MinCount || count > MaxCount)
+        // The window's limits, which a set file's counts are kept within too.
+        if (!ParseWhole(value, count) || count < TSetFile::MinCount || count > TSetFile::MaxCount)
             Fail(Utf8ToCp932(name) + Sjis(" には 1 から 999 までの整数を指定してください: ") +
                  Utf8ToCp932(value));
         return count;

@@ -33,10 +33,6 @@ struct TParsedOptions {
     std::string Error;
 };
 
-// The window's limits for links per page and pages per site.
-inline constexpr int MinCount = 1;
-inline constexpr int MaxCount = 999;
-
 // args are the arguments after the program name. "--name value" and "--name=value" are both
 // understood; "--" ends the options.
 TParsedOptions ParseBatchOptions(const std::vector<std::string>& args);
