@@ -43,7 +43,7 @@ double RunEngine(const std::string& siteList, const std::string& root) {
     input.LinksPerPage = Links;
     input.PagesPerSite = 1;
     input.RunningFolder = root;
-    TMersenneRandom random(42);
+    TXoshiroRandom random(42);
     TLightStrings store("=");
     std::size_t logged = 0;
     const auto start = bench::TClock::now();

@@ -164,8 +164,8 @@ int RunBatch(const std::vector<std::string>& args) {
         return Fail(load.Error);
     if (options.Check)
         return RunCheck(load.Job);
-    const std::uint64_t seed = options.Seed.value_or(TMersenneRandom::ClockSeed());
-    TMersenneRandom random(seed);
+    const std::uint64_t seed = options.Seed.value_or(TXoshiroRandom::FreshSeed());
+    TXoshiroRandom random(seed);
     if (options.Preview)
         return RunPreview(load.Job, *options.Preview, random);
     return RunGeneration(load.Job, options, random, seed);

@@ -107,6 +107,27 @@ TEST_F(BatchProgramTest, SameSeedGivesTheSameBytesAnotherSeedDoesNot) {
     EXPECT_EQ(page.find(Sjis("\">サイト1<")), std::string::npos) << "a site links to itself";
 }
 
+TEST_F(BatchProgramTest, ASeedGivesTheSamePagesOnEveryMachine) {
+    // Known pages for seed 1: the generator and its bounded draw are ours, so no standard
+    // library may change them.
+    const std::string list = WriteList(
+        "list.txt", "A,a,,{$RunningFolder}A\r\nB,b,,{$RunningFolder}B\r\nC,c,,{$RunningFolder}C\r\n"
+                    "D,d,,{$RunningFolder}D\r\nE,e,,{$RunningFolder}E\r\n");
+    ASSERT_EQ(Run({"--seed", "1", "--links", "2", "--pages", "2", "--link-template", "Bare",
+                   "--running-folder", Folder("out"), list})
+                  .Exit,
+              0);
+    std::string pages;
+    for (const auto& [name, bytes] : Files(Folder("out"))) {
+        pages += name.substr(0, 1) + name.substr(6, 1) + ":";
+        for (const char c : bytes)
+            if (c >= 'A' && c <= 'E')
+                pages += c;
+        pages += " ";
+    }
+    EXPECT_EQ(pages, "A1:DB A2:DB B1:DC B2:AD C1:ED C2:EA D1:EA D2:CE E1:AC E2:AB ");
+}
+
 TEST_F(BatchProgramTest, LogLinesAndSummaryAreUtf8OnStandardOutput) {
     const std::string list = WriteList("list.txt", Sites(2));
     const TProgramRun run =
