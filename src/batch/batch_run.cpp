@@ -122,11 +122,14 @@ int RunGeneration(const TBatchJob& job, const TBatchOptions& options, TRandomSou
             },
             [start] { return SecondsSince(start); });
     TLogPrinter printer(StandardOutputIsTerminal() ? progress.get() : nullptr);
+    // Nothing here shows a preview, so the first pages are not kept.
+    TGenerateInput input = job.Input();
+    input.KeepFirstPages = false;
     TLightStrings store("=");
     TGenerateCounts counts;
     GenerateLinkPages(
-        job.Input(), random, store,
-        [&printer](const std::string& message) { printer.Print(message); }, &counts,
+        input, random, store, [&printer](const std::string& message) { printer.Print(message); },
+        &counts,
         [&progress](int done, int total) {
             if (progress)
                 progress->Update(done, total);

@@ -3,14 +3,13 @@
 #include "platform/cp932.h"
 
 std::string ToConsoleText(std::string_view cp932) {
-    std::string utf8 = Cp932ToUtf8(cp932);
-    std::string text;
-    text.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
-            continue;
-        text += utf8[i];
-    }
+    std::string text = Cp932ToUtf8(cp932);
+    // CR LF to LF in place: a CR is kept unless an LF follows it.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != '\r' || i + 1 == text.size() || text[i + 1] != '\n')
+            text[kept++] = text[i];
+    text.resize(kept);
     return text;
 }
 

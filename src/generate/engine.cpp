@@ -96,7 +96,7 @@ private:
             }
             Log((written ? FMessages.Written : FMessages.WriteFailed) + path + "]");
             ++(written ? FCounts.PagesWritten : FCounts.PagesFailed);
-            if (page == 1)
+            if (page == 1 && FInput.KeepFirstPages)
                 FStore.SetValue(site.URL, EscapeLineBreaks(text));
         }
     }

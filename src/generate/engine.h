@@ -20,6 +20,10 @@ struct TGenerateInput {
     int LinksPerPage = 4;
     int PagesPerSite = 1;
     bool MemoryMode = false;
+    // In file mode, whether the first page of every site also goes into the store; a caller
+    // that shows no preview spares the escaping and the memory. Memory mode always keeps them,
+    // as they are all it makes.
+    bool KeepFirstPages = true;
     // The executable's folder, ending in the path delimiter.
     std::string_view RunningFolder;
 };

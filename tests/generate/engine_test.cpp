@@ -39,6 +39,7 @@ protected:
         input.LinksPerPage = Links;
         input.PagesPerSite = Pages;
         input.MemoryMode = MemoryMode;
+        input.KeepFirstPages = KeepFirstPages;
         input.RunningFolder = FRunningFolder;
         TXoshiroRandom random(seed);
         Log.clear();
@@ -92,6 +93,7 @@ protected:
     int Links = 1;
     int Pages = 1;
     bool MemoryMode = false;
+    bool KeepFirstPages = true;
 };
 
 const std::string ThreeSites =
@@ -247,6 +249,24 @@ TEST_F(EngineTest, CountsAndProgressFollowWhatTheRunDid) {
     EXPECT_EQ(Counts.Sites, 4);
     EXPECT_EQ(Counts.PagesWritten + Counts.PagesFailed + Counts.SitesSkipped, 0);
     EXPECT_EQ(Progress.size(), 4u);
+}
+
+TEST_F(EngineTest, FirstPagesCanBeLeftOutOfTheStoreWithoutChangingThePages) {
+    SiteList = ThreeSites;
+    Links = 2;
+    Pages = 2;
+    Run(7);
+    const std::string kept = File("A/p1.html") + File("B/p2.html") + File("C/p1.html");
+    const std::vector<std::string> keptLog = Log;
+    KeepFirstPages = false;
+    Run(7);
+    EXPECT_EQ(Store.Count(), 0);
+    EXPECT_EQ(File("A/p1.html") + File("B/p2.html") + File("C/p1.html"), kept);
+    EXPECT_EQ(Log, keptLog);
+    // Memory mode makes nothing but the first pages, so it keeps them regardless.
+    MemoryMode = true;
+    Run(7);
+    EXPECT_EQ(Store.Count(), 3);
 }
 
 TEST_F(EngineTest, BlankLinesAndEmptyFoldersAreSkippedInFileMode) {
