@@ -6,7 +6,9 @@
 // The program is run as a schedule runs it, its log caught in a file; its time includes
 // starting, reading the site list and the template file and printing every log line. The
 // engine alone gets the same list and templates already in memory, with a log sink that only
-// counts. Target: the program costs at most 1.1 times the engine.
+// counts, and does the same work: like the program it keeps no first pages. Target: the
+// program costs at most 1.1 times the engine. The engine as the window runs it, keeping the
+// first pages for its preview, is shown beside them.
 
 #include "bench_sites.h"
 #include "docs/template_file.h"
@@ -34,7 +36,7 @@ namespace {
 constexpr int Sites = 100'000;
 constexpr int Links = 10;
 
-double RunEngine(const std::string& siteList, const std::string& root) {
+double RunEngine(const std::string& siteList, const std::string& root, bool keepFirstPages) {
     TGenerateInput input;
     input.SiteList = siteList;
     input.LinkTemplate = bench::LinkTemplate;
@@ -43,6 +45,7 @@ double RunEngine(const std::string& siteList, const std::string& root) {
     input.LinksPerPage = Links;
     input.PagesPerSite = 1;
     input.RunningFolder = root;
+    input.KeepFirstPages = keepFirstPages;
     TXoshiroRandom random(42);
     TLightStrings store("=");
     std::size_t logged = 0;
@@ -99,23 +102,29 @@ int main(int argc, char** argv) {
     }
 
     std::printf("first run, creating %d folders: engine %.3f s\n", Sites,
-                RunEngine(siteList, rootName));
+                RunEngine(siteList, rootName, false));
     double engineBest = 1e9;
     double programBest = 1e9;
+    double windowBest = 1e9;
     for (int round = 1; round <= 3; ++round) {
         // Each side starts with nothing left for the disk to write back from the other.
         ::sync();
-        const double engine = RunEngine(siteList, rootName);
+        const double engine = RunEngine(siteList, rootName, false);
         ::sync();
         const double program = RunProgram(listFile, templates, rootName, logFile);
-        std::printf("  round %d: engine %.3f s, quastor-batch %.3f s, ratio %.3f\n", round, engine,
-                    program, program / engine);
+        ::sync();
+        const double window = RunEngine(siteList, rootName, true);
+        std::printf("  round %d: engine %.3f s, quastor-batch %.3f s, ratio %.3f; engine keeping "
+                    "first pages %.3f s\n",
+                    round, engine, program, program / engine, window);
         engineBest = std::min(engineBest, engine);
         programBest = std::min(programBest, program);
+        windowBest = std::min(windowBest, window);
     }
     std::printf("%s: %d sites x 1 page x %d links: engine %.3f s, quastor-batch %.3f s, "
-                "ratio %.3f (target <= 1.1)\n",
-                base.c_str(), Sites, Links, engineBest, programBest, programBest / engineBest);
+                "ratio %.3f (target <= 1.1); engine keeping first pages %.3f s\n",
+                base.c_str(), Sites, Links, engineBest, programBest, programBest / engineBest,
+                windowBest);
     fs::remove_all(root);
     return 0;
 }
