@@ -2,6 +2,22 @@
 
 #include "platform/cp932.h"
 
+namespace {
+
+// Log lines repeat the same few messages around their paths, so the last piece converted is
+// kept: most lines then need no converter at all.
+void AppendConverted(std::string& text, std::string_view piece) {
+    thread_local std::string lastPiece;
+    thread_local std::string lastConverted;
+    if (piece != lastPiece) {
+        lastPiece.assign(piece);
+        lastConverted = Cp932ToUtf8(piece);
+    }
+    text += lastConverted;
+}
+
+} // namespace
+
 std::string ToConsoleText(std::string_view cp932) {
     std::string text;
     text.reserve(cp932.size() + cp932.size() / 2);
@@ -18,7 +34,7 @@ std::string ToConsoleText(std::string_view cp932) {
                                   IsTrailByteValue(static_cast<unsigned char>(cp932[end + 1]));
                 end += pair ? 2 : 1;
             }
-            text += Cp932ToUtf8(cp932.substr(i, end - i));
+            AppendConverted(text, cp932.substr(i, end - i));
             i = end;
         } else if (b == '\r' && i + 1 < n && cp932[i + 1] == '\n') {
             ++i; // CR LF becomes LF; a lone CR stays

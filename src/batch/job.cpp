@@ -75,13 +75,16 @@ TGenerateInput TBatchJob::Input() const {
 std::string AsEditorText(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size() + bytes.size() / 32);
-    std::size_t start = 0;
     // Whole pieces between line breaks at a time: a site list may be megabytes long.
-    for (std::size_t end; (end = bytes.find_first_of("\r\n", start)) != std::string_view::npos;) {
-        text.append(bytes.substr(start, end - start)).append("\r\n");
-        start = end + 1;
-        if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n')
-            ++start;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        text.append(bytes.substr(start, i - start)).append("\r\n");
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
     }
     text.append(bytes.substr(start));
     return text;
