@@ -9,6 +9,10 @@
 // counts, and does the same work: like the program it keeps no first pages. Target: the
 // program costs at most 1.1 times the engine. The engine as the window runs it, keeping the
 // first pages for its preview, is shown beside them.
+//
+// Both wall time and processor time (user and system) are taken. On a machine shared with other
+// work the wall time mostly tells how long each side waited for a processor; the processor
+// time is what it cost.
 
 #include "bench_sites.h"
 #include "docs/template_file.h"
@@ -23,6 +27,7 @@
 #include <filesystem>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -36,7 +41,25 @@ namespace {
 constexpr int Sites = 100'000;
 constexpr int Links = 10;
 
-double RunEngine(const std::string& siteList, const std::string& root, bool keepFirstPages) {
+struct TCost {
+    double Wall = 0;
+    double Cpu = 0;
+};
+
+double CpuSeconds(const rusage& usage) {
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double SelfCpu() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return CpuSeconds(usage);
+}
+
+TCost RunEngine(const std::string& siteList, const std::string& root, bool keepFirstPages) {
     TGenerateInput input;
     input.SiteList = siteList;
     input.LinkTemplate = bench::LinkTemplate;
@@ -49,13 +72,14 @@ double RunEngine(const std::string& siteList, const std::string& root, bool keep
     TXoshiroRandom random(42);
     TLightStrings store("=");
     std::size_t logged = 0;
+    const double cpu = SelfCpu();
     const auto start = bench::TClock::now();
     GenerateLinkPages(input, random, store, [&logged](const std::string&) { ++logged; });
-    return bench::Seconds(start);
+    return {bench::Seconds(start), SelfCpu() - cpu};
 }
 
-double RunProgram(const std::string& listFile, const std::string& templates,
-                  const std::string& root, const std::string& logFile) {
+TCost RunProgram(const std::string& listFile, const std::string& templates, const std::string& root,
+                 const std::string& logFile) {
     std::vector<std::string> args{
         QUASTOR_BATCH_PROGRAM, "--quiet", "--seed", "42",          "--links",
         std::to_string(Links), "--pages", "1",      "--templates", templates,
@@ -71,13 +95,18 @@ double RunProgram(const std::string& listFile, const std::string& templates,
     const auto start = bench::TClock::now();
     pid_t pid = 0;
     int status = -1;
+    rusage usage{};
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-        ::waitpid(pid, &status, 0);
+        ::wait4(pid, &status, 0, &usage);
     const double seconds = bench::Seconds(start);
     posix_spawn_file_actions_destroy(&actions);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         std::fprintf(stderr, "quastor-batch did not end well (status %d)\n", status);
-    return seconds;
+    return {seconds, CpuSeconds(usage)};
+}
+
+TCost Best(const TCost& a, const TCost& b) {
+    return {std::min(a.Wall, b.Wall), std::min(a.Cpu, b.Cpu)};
 }
 
 } // namespace
@@ -102,29 +131,32 @@ int main(int argc, char** argv) {
     }
 
     std::printf("first run, creating %d folders: engine %.3f s\n", Sites,
-                RunEngine(siteList, rootName, false));
-    double engineBest = 1e9;
-    double programBest = 1e9;
-    double windowBest = 1e9;
+                RunEngine(siteList, rootName, false).Wall);
+    TCost engineBest{1e9, 1e9};
+    TCost programBest{1e9, 1e9};
+    TCost windowBest{1e9, 1e9};
     for (int round = 1; round <= 3; ++round) {
         // Each side starts with nothing left for the disk to write back from the other.
         ::sync();
-        const double engine = RunEngine(siteList, rootName, false);
+        const TCost engine = RunEngine(siteList, rootName, false);
         ::sync();
-        const double program = RunProgram(listFile, templates, rootName, logFile);
+        const TCost program = RunProgram(listFile, templates, rootName, logFile);
         ::sync();
-        const double window = RunEngine(siteList, rootName, true);
-        std::printf("  round %d: engine %.3f s, quastor-batch %.3f s, ratio %.3f; engine keeping "
-                    "first pages %.3f s\n",
-                    round, engine, program, program / engine, window);
-        engineBest = std::min(engineBest, engine);
-        programBest = std::min(programBest, program);
-        windowBest = std::min(windowBest, window);
+        const TCost window = RunEngine(siteList, rootName, true);
+        std::printf("  round %d, wall (processor) seconds: engine %.3f (%.3f), quastor-batch "
+                    "%.3f (%.3f), ratio %.3f (%.3f); engine keeping first pages %.3f (%.3f)\n",
+                    round, engine.Wall, engine.Cpu, program.Wall, program.Cpu,
+                    program.Wall / engine.Wall, program.Cpu / engine.Cpu, window.Wall, window.Cpu);
+        engineBest = Best(engineBest, engine);
+        programBest = Best(programBest, program);
+        windowBest = Best(windowBest, window);
     }
-    std::printf("%s: %d sites x 1 page x %d links: engine %.3f s, quastor-batch %.3f s, "
-                "ratio %.3f (target <= 1.1); engine keeping first pages %.3f s\n",
-                base.c_str(), Sites, Links, engineBest, programBest, programBest / engineBest,
-                windowBest);
+    std::printf("%s: %d sites x 1 page x %d links, best wall (processor) seconds: engine %.3f "
+                "(%.3f), quastor-batch %.3f (%.3f), ratio %.3f (%.3f), target <= 1.1; engine "
+                "keeping first pages %.3f (%.3f)\n",
+                base.c_str(), Sites, Links, engineBest.Wall, engineBest.Cpu, programBest.Wall,
+                programBest.Cpu, programBest.Wall / engineBest.Wall,
+                programBest.Cpu / engineBest.Cpu, windowBest.Wall, windowBest.Cpu);
     fs::remove_all(root);
     return 0;
 }
