@@ -45,10 +45,10 @@ using TProgressSink = std::function<void(int sitesDone, int siteCount)>;
 
 // Builds the pages of every site of the list: in file mode writes them into the sites' folders
 // and logs every file, in memory mode writes nothing and logs nothing; in both, the first page of
-// every site goes escaped into store under the site's URL (the store is emptied first). In file
-// mode a site without a folder is skipped with a log line naming its row, as the pages would
-// otherwise land in the root folder.
-// counts, when given, is filled in as the run goes.
+// every site goes escaped into store under the site's URL (the store is emptied first), unless
+// the input keeps no first pages. In file mode a site without a folder is skipped with a log line
+// naming its row, as the pages would otherwise land in the root folder. counts, when given, is
+// filled in as the run goes; progress hears after every site.
 void GenerateLinkPages(const TGenerateInput& input, TRandomSource& random, TLightStrings& store,
                        const TLogSink& log, TGenerateCounts* counts = nullptr,
                        const TProgressSink& progress = {});
