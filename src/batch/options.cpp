@@ -8,12 +8,12 @@
 
 namespace {
 
-struct TOptionSpec {
+struct TOptionRule {
     std::string_view Name;
     bool TakesValue;
 };
 
-constexpr TOptionSpec Specs[] = {
+constexpr TOptionRule Rules[] = {
     {"--templates", true}, {"--link-template", true},  {"--page-template", true},
     {"--links", true},     {"--pages", true},          {"--stem", true},
     {"--memory", false},   {"--running-folder", true}, {"--seed", true},
@@ -21,10 +21,10 @@ constexpr TOptionSpec Specs[] = {
     {"--help", false},     {"--version", false},
 };
 
-const TOptionSpec* FindSpec(std::string_view name) {
-    for (const TOptionSpec& spec : Specs)
-        if (spec.Name == name)
-            return &spec;
+const TOptionRule* FindRule(std::string_view name) {
+    for (const TOptionRule& rule : Rules)
+        if (rule.Name == name)
+            return &rule;
     return nullptr;
 }
 
@@ -115,19 +115,19 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
         }
         const std::size_t equals = arg.find('=');
         const std::string_view name = std::string_view(arg).substr(0, equals);
-        const TOptionSpec* spec = FindSpec(name);
-        if (!spec) {
+        const TOptionRule* rule = FindRule(name);
+        if (!rule) {
             parser.Fail(Sjis("不明なオプションです: ") + Utf8ToCp932(arg));
             continue;
         }
         std::string value;
         if (equals != std::string::npos) {
-            if (!spec->TakesValue) {
+            if (!rule->TakesValue) {
                 parser.Fail(Utf8ToCp932(name) + Sjis(" は値を取りません"));
                 continue;
             }
             value = arg.substr(equals + 1);
-        } else if (spec->TakesValue) {
+        } else if (rule->TakesValue) {
             if (i + 1 >= args.size()) {
                 parser.Fail(Utf8ToCp932(name) + Sjis(" には値が必要です"));
                 continue;
