@@ -3,6 +3,7 @@
 #include "generate/fold_hash.h"
 #include "platform/casefold.h"
 #include "platform/cp932.h"
+#include "text/byte_scan.h"
 #include "text/mbstring.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 #include <string>
 
 namespace {
-
-constexpr std::string_view PieceStops{"\r\n\0", 3};
 
 // The pieces of one line followed by CR LF, as TLightStrings::SetText cuts a text into lines:
 // a piece ends at CR, LF or CR LF, and a zero byte ends the whole text.
@@ -26,7 +25,7 @@ public:
             FDone = FZero = true;
             return false;
         }
-        const std::size_t stop = std::min(FLine.find_first_of(PieceStops, FPos), FLine.size());
+        const std::size_t stop = std::min(LineStopBytes.Find(FLine, FPos), FLine.size());
         piece = FLine.substr(FPos, stop - FPos);
         if (stop == FLine.size()) {
             // The CR LF that joins the line to the next one ends this piece.
@@ -86,17 +85,14 @@ void TSiteList::MarkSwallowingUnits() {
 
 void TSiteList::SplitLines(std::string_view text) {
     std::string_view rest = text;
-    while (!rest.empty()) {
-        const std::string_view before = rest;
-        const std::string line = CutLine(rest);
-        FLines.push_back(before.substr(0, line.size()));
-    }
+    while (!rest.empty())
+        FLines.push_back(CutLineView(rest));
     FLines.shrink_to_fit();
 }
 
 void TSiteList::CountUnits() {
     const bool plain = std::ranges::none_of(FLines, [](std::string_view line) {
-        return line.find_first_of(PieceStops) != std::string_view::npos;
+        return LineStopBytes.Find(line) != std::string_view::npos;
     });
     if (plain)
         return;
@@ -148,7 +144,14 @@ std::size_t TSiteList::AssignClasses() {
 
 void TSiteList::GroupClasses() {
     const std::size_t lineCount = FLines.size();
-    std::vector<int> classSize(AssignClasses(), 0);
+    const std::size_t classes = AssignClasses();
+    if (classes == lineCount) {
+        // A line's candidates are then all other lines: no table is needed to skip its class.
+        FDistinct = true;
+        std::vector<int>().swap(FLineClass);
+        return;
+    }
+    std::vector<int> classSize(classes, 0);
     for (const int cls : FLineClass)
         ++classSize[static_cast<std::size_t>(cls)];
     const std::size_t classCount = classSize.size();
@@ -195,11 +198,27 @@ int TSiteList::ClassCandidateCount(int cls) const {
     return UnitStart(*stop + 1) - unitsBefore(std::lower_bound(first, last, *stop));
 }
 
+// The candidates of a line equal to no other line: every unit up to the end, or through the
+// first line with a zero byte other than its own, less its own units when they come before.
+int TSiteList::DistinctCandidateCount(int line) const {
+    const int own = UnitStart(line + 1) - UnitStart(line);
+    const auto stop =
+        std::ranges::find_if(FStopLines, [line](int stopLine) { return stopLine != line; });
+    if (stop == FStopLines.end())
+        return UnitStart(LineCount()) - own;
+    return UnitStart(*stop + 1) - (line < *stop ? own : 0);
+}
+
 int TSiteList::CandidateCount(int line) const {
+    if (FDistinct)
+        return DistinctCandidateCount(line);
     return FClassCandidates[static_cast<std::size_t>(FLineClass[static_cast<std::size_t>(line)])];
 }
 
 int TSiteList::CandidateUnit(int line, int position) const {
+    if (FDistinct)
+        return position < UnitStart(line) ? position
+                                          : position + UnitStart(line + 1) - UnitStart(line);
     const std::size_t cls = static_cast<std::size_t>(FLineClass[static_cast<std::size_t>(line)]);
     const int first = FClassFirst[cls];
     const int count = FClassFirst[cls + 1] - first;

@@ -39,6 +39,7 @@ private:
     void GroupClasses();
     void MarkSwallowingUnits();
     int ClassCandidateCount(int cls) const;
+    int DistinctCandidateCount(int line) const;
     // Units before the line; LineCount() gives the total.
     int UnitStart(int line) const;
 
@@ -49,6 +50,9 @@ private:
     std::vector<int> FStopLines;
     // By unit; empty while no unit swallows a line break, as with every ordinary list.
     std::vector<bool> FSwallows;
+    // True when no two lines are equal ignoring case, as in almost every list: each line is a
+    // class of its own and the class tables below stay empty.
+    bool FDistinct = false;
     std::vector<int> FLineClass;
     // The lines of each class, class after class, each class in list order, beside the units
     // of the class's lines up to and including that one.

@@ -1,5 +1,7 @@
 #include "text/escape.h"
 
+#include "platform/cp932.h"
+#include "text/byte_scan.h"
 #include "text/mbstring.h"
 #include "text/replace.h"
 
@@ -21,6 +23,20 @@ TMarkers BuildMarkers(std::string_view crlfMarkerTemplate, int number) {
             ReplaceAll("##TAB{$Cnt}##", "{$Cnt}", numberText, true)};
 }
 
+// The parity rule: an odd run of lead bytes right before a byte makes it a trail byte. Only the
+// bytes found by the scan are tested, and the run before one ends at the byte found before it,
+// so the tests stay linear in the text.
+bool IsTrailAt(std::string_view text, std::size_t offset) {
+    std::size_t leads = 0;
+    while (offset > 0 && IsLeadByte(text[offset - 1])) {
+        --offset;
+        ++leads;
+    }
+    return leads % 2 == 1;
+}
+
+constexpr TByteSet EscapedBytes{"\r\t"};
+
 } // namespace
 
 std::string EscapeLineBreaks(std::string_view text, std::string_view crlfMarkerTemplate,
@@ -30,6 +46,32 @@ std::string EscapeLineBreaks(std::string_view text, std::string_view crlfMarkerT
     // A caller's marker may itself begin or end with a line break.
     result = StripLineBreaks(result);
     return ReplaceAll(result, "\t", markers.Tab, false);
+}
+
+// The default markers hold no CR, LF or TAB and no lead byte, so one pass gives what the steps
+// of EscapeLineBreaks give: no pair is left for the second strip, and replacing a pair keeps
+// every character boundary where it was.
+void AppendEscapedLineBreaks(std::string& out, std::string_view text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (end - begin >= 2 && text[begin] == '\r' && text[begin + 1] == '\n')
+        begin += 2;
+    while (end - begin >= 2 && text[end - 2] == '\r' && text[end - 1] == '\n' &&
+           !IsTrailAt(text, end - 2))
+        end -= 2;
+    std::size_t from = begin;
+    for (std::size_t at = EscapedBytes.Find(text.substr(0, end), begin);
+         at != std::string_view::npos; at = EscapedBytes.Find(text.substr(0, end), at)) {
+        const bool pair = text[at] == '\r' && at + 1 < end && text[at + 1] == '\n';
+        if ((text[at] == '\t' || pair) && !IsTrailAt(text, at)) {
+            out.append(text.substr(from, at - from)).append(pair ? "##CRLF##" : "##TAB##");
+            at += pair ? 2 : 1;
+            from = at;
+        } else {
+            ++at;
+        }
+    }
+    out.append(text.substr(from, end - from));
 }
 
 std::string UnescapeLineBreaks(std::string_view text, std::string_view crlfMarkerTemplate,

@@ -31,7 +31,6 @@ TEST(LinkStoreWriter, EqualsSuccessiveSetValueCalls) {
             expected.SetValue(n, v);
             writer.SetValue(n, v);
         }
-        writer.Finish();
         ASSERT_EQ(store.GetText(), expected.GetText()) << "run " << run;
         EXPECT_EQ(store.Capacity(), expected.Capacity());
     }
