@@ -1,6 +1,7 @@
 #include "generate/link_store.h"
 
 #include "platform/casefold.h"
+#include "text/escape.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,8 @@ namespace {
 // character (whose separator the list then reads as a trail byte), values with CR LF pairs.
 TEST(LinkStoreWriter, EqualsSuccessiveSetValueCalls) {
     const std::string names[] = {"u", "U", "a=b", "A", "", "x\x81", "X\x81", "=", "v"};
-    const std::string values[] = {"p", "q=r", "\r\n", "s\r\r\nt", "=", "w\x81", "\x81\r\n\n"};
+    const std::string values[] = {"p",     "q=r",        "\r\n",         "s\r\r\nt",        "=",
+                                  "w\x81", "\x81\r\n\n", "\r\na\tb\r\n", "\x81\r\n\t\x81\t"};
     std::mt19937 rng(17);
     std::uniform_int_distribution<std::size_t> name(0, std::size(names) - 1);
     std::uniform_int_distribution<std::size_t> value(0, std::size(values) - 1);
@@ -30,6 +32,10 @@ TEST(LinkStoreWriter, EqualsSuccessiveSetValueCalls) {
             const std::string& v = values[value(rng)];
             expected.SetValue(n, v);
             writer.SetValue(n, v);
+            // A page escaped straight into its line gives the same line.
+            const std::string& page = values[value(rng)];
+            expected.SetValue(n, EscapeLineBreaks(page));
+            writer.SetEscapedValue(n, page);
         }
         ASSERT_EQ(store.GetText(), expected.GetText()) << "run " << run;
         EXPECT_EQ(store.Capacity(), expected.Capacity());
