@@ -24,13 +24,26 @@ struct TMessages {
     std::string Row = Sjis("行目]");
 };
 
+std::string_view UrlOf(std::string_view line) {
+    CutTokenView(line, ",");
+    return CutTokenView(line, ",");
+}
+
+bool DistinctUrls(const TSiteList& sites, const TLightStrings& store) {
+    std::vector<std::string_view> urls;
+    urls.reserve(static_cast<std::size_t>(sites.LineCount()));
+    for (int line = 0; line < sites.LineCount(); ++line)
+        urls.push_back(UrlOf(sites.Line(line)));
+    return TLinkStoreWriter::NamesAreDistinct(urls, store.Separator());
+}
+
 class TGenerator {
 public:
     TGenerator(const TGenerateInput& input, TRandomSource& random, TLightStrings& store,
                const TLogSink& log)
         : FInput(input), FRandom(random), FLog(log), FSites(input.SiteList),
           FBuilder(FSites, input.LinkTemplate, input.PageTemplate, input.LinksPerPage),
-          FStore(store, static_cast<std::size_t>(FSites.LineCount())),
+          FStore(store, static_cast<std::size_t>(FSites.LineCount()), DistinctUrls(FSites, store)),
           FStem(TrimSpaces(input.OutputStem)) {
         if (FStem.empty())
             FStem = "link";

@@ -1,14 +1,40 @@
 #include "generate/link_store.h"
 
 #include "platform/casefold.h"
+#include "platform/cp932.h"
 #include "text/escape.h"
 
 #include <bit>
 
-TLinkStoreWriter::TLinkStoreWriter(TLightStrings& store, std::size_t expected) : FStore(store) {
+TLinkStoreWriter::TLinkStoreWriter(TLightStrings& store, std::size_t expected, bool distinctNames)
+    : FStore(store), FDistinct(distinctNames) {
     FStore.Clear();
     FStore.ReserveSlots(static_cast<int>(std::min<std::size_t>(expected, INT32_MAX)));
-    FSlots.resize(std::bit_ceil(std::max<std::size_t>(16, 2 * expected)));
+    // Without an index a million stored pages save 16 MB, a good part of what a run needs
+    // beyond the pages themselves.
+    if (!FDistinct)
+        FSlots.resize(std::bit_ceil(std::max<std::size_t>(16, 2 * expected)));
+}
+
+bool TLinkStoreWriter::NamesAreDistinct(const std::vector<std::string_view>& names,
+                                        std::string_view separator) {
+    std::vector<std::uint32_t> slots(std::bit_ceil(std::max<std::size_t>(16, 2 * names.size())));
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string_view name = names[i];
+        std::size_t walk = 0;
+        while (walk < name.size())
+            walk += IsLeadByte(name[walk]) ? 2 : 1;
+        if (walk != name.size() || FindOnCharBoundary(name, separator) != std::string_view::npos)
+            return false;
+        std::size_t at = HashIgnoreCase(name) & mask;
+        for (; slots[at] != 0; at = (at + 1) & mask) {
+            if (SameTextIgnoreCase(names[slots[at] - 1], name))
+                return false;
+        }
+        slots[at] = static_cast<std::uint32_t>(i + 1);
+    }
+    return true;
 }
 
 std::string_view TLinkStoreWriter::NameOf(int index) const {
@@ -55,6 +81,10 @@ void TLinkStoreWriter::IndexLine(int index) {
 
 // FLine holds the new line; it replaces the first line named name or is added.
 void TLinkStoreWriter::Store(std::string_view name) {
+    if (FDistinct) {
+        FStore.Add(std::string(FLine));
+        return;
+    }
     const auto hash = static_cast<std::uint32_t>(HashIgnoreCase(name));
     const std::size_t mask = FSlots.size() - 1;
     for (std::size_t at = hash & mask; FSlots[at].Line != 0; at = (at + 1) & mask) {

@@ -12,8 +12,10 @@
 // stays linear in the number of sites. Lines go straight into the store, each held once.
 class TLinkStoreWriter {
 public:
-    // Empties the store; expected is how many values may come (room is taken for them).
-    TLinkStoreWriter(TLightStrings& store, std::size_t expected);
+    // Empties the store; expected is how many values may come (room is taken for them). With
+    // distinctNames the caller vouches that no two names will match each other (see
+    // NamesAreDistinct): every value then adds a line, and no index is kept.
+    TLinkStoreWriter(TLightStrings& store, std::size_t expected, bool distinctNames = false);
     TLinkStoreWriter(const TLinkStoreWriter&) = delete;
     TLinkStoreWriter& operator=(const TLinkStoreWriter&) = delete;
 
@@ -21,6 +23,12 @@ public:
     // SetValue of the page escaped with EscapeLineBreaks, without building the escaped page on
     // its own.
     void SetEscapedValue(std::string_view name, std::string_view page);
+
+    // True when every line these names make gets the name itself as its name (no separator
+    // starts a character in it, and it does not end in half a character, which would take the
+    // separator as its trail byte) and no two of them are equal ignoring case.
+    static bool NamesAreDistinct(const std::vector<std::string_view>& names,
+                                 std::string_view separator);
 
 private:
     void Store(std::string_view name);
@@ -40,4 +48,5 @@ private:
     // with a name keeps it); kept at most half full.
     std::vector<TSlot> FSlots;
     std::size_t FUsed = 0;
+    bool FDistinct = false;
 };

@@ -64,6 +64,13 @@ std::size_t HashIgnoreCase(std::string_view text) noexcept {
     // FNV-1a over the folded characters; a rare collision only costs one more comparison.
     std::uint64_t hash = 14695981039346656037ull;
     for (std::size_t i = 0; i < text.size();) {
+        // Single-byte characters, by far the most, fold without the full character test.
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (!IsLeadByte(b)) {
+            hash = (hash ^ ((b >= 'a' && b <= 'z') ? b - 0x20u : b)) * 1099511628211ull;
+            ++i;
+            continue;
+        }
         std::size_t length = 1;
         const std::uint32_t code = FoldedCharAt(text, i, length);
         hash = (hash ^ (code & 0xFF)) * 1099511628211ull;

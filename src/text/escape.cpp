@@ -1,10 +1,11 @@
 #include "text/escape.h"
 
 #include "platform/cp932.h"
-#include "text/byte_scan.h"
 #include "text/mbstring.h"
 #include "text/replace.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -35,7 +36,36 @@ bool IsTrailAt(std::string_view text, std::size_t offset) {
     return leads % 2 == 1;
 }
 
-constexpr TByteSet EscapedBytes{"\r\t"};
+// The next CR or TAB at or after from, before end; end when there is none. Each byte is looked
+// for with memchr, which skips the long stretches between line breaks far faster than a loop.
+class TEscapeScan {
+public:
+    TEscapeScan(std::string_view text, std::size_t end) : FText(text), FEnd(end) {}
+
+    std::size_t Next(std::size_t from) {
+        if (FCr == Unknown || FCr < from)
+            FCr = Find('\r', from);
+        if (FTab == Unknown || FTab < from)
+            FTab = Find('\t', from);
+        return std::min(FCr, FTab);
+    }
+
+private:
+    std::size_t Find(char byte, std::size_t from) const {
+        if (from >= FEnd)
+            return FEnd;
+        const void* at = std::memchr(FText.data() + from, byte, FEnd - from);
+        return at == nullptr
+                   ? FEnd
+                   : static_cast<std::size_t>(static_cast<const char*>(at) - FText.data());
+    }
+
+    std::string_view FText;
+    std::size_t FEnd;
+    static constexpr std::size_t Unknown = std::string_view::npos;
+    std::size_t FCr = Unknown;
+    std::size_t FTab = Unknown;
+};
 
 } // namespace
 
@@ -60,8 +90,8 @@ void AppendEscapedLineBreaks(std::string& out, std::string_view text) {
            !IsTrailAt(text, end - 2))
         end -= 2;
     std::size_t from = begin;
-    for (std::size_t at = EscapedBytes.Find(text.substr(0, end), begin);
-         at != std::string_view::npos; at = EscapedBytes.Find(text.substr(0, end), at)) {
+    TEscapeScan scan(text, end);
+    for (std::size_t at = scan.Next(begin); at < end; at = scan.Next(at)) {
         const bool pair = text[at] == '\r' && at + 1 < end && text[at + 1] == '\n';
         if ((text[at] == '\t' || pair) && !IsTrailAt(text, at)) {
             out.append(text.substr(from, at - from)).append(pair ? "##CRLF##" : "##TAB##");

@@ -42,4 +42,47 @@ TEST(LinkStoreWriter, EqualsSuccessiveSetValueCalls) {
     }
 }
 
+struct TNamesCase {
+    const char* Title;
+    std::vector<std::string_view> Names;
+    bool Distinct;
+};
+
+void PrintTo(const TNamesCase& c, std::ostream* out) {
+    *out << c.Title;
+}
+
+class DistinctNamesTest : public ::testing::TestWithParam<TNamesCase> {};
+
+// Only names that can never meet may skip the index; whenever the list could find one line
+// under another name, the writer must look.
+TEST_P(DistinctNamesTest, TellsNamesThatNeverMatch) {
+    const TNamesCase& c = GetParam();
+    EXPECT_EQ(TLinkStoreWriter::NamesAreDistinct(c.Names, "="), c.Distinct);
+    if (!c.Distinct)
+        return;
+    // Then adding every value gives what SetValue gives.
+    TLightStrings expected("=");
+    TLightStrings store("=");
+    TLinkStoreWriter writer(store, c.Names.size(), true);
+    for (const std::string_view name : c.Names) {
+        expected.SetValue(name, "v\r\n");
+        writer.SetEscapedValue(name, "v\r\n");
+    }
+    EXPECT_EQ(store.GetText(), expected.GetText());
+    EXPECT_EQ(store.Capacity(), expected.Capacity());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DistinctNamesTest,
+    ::testing::Values(TNamesCase{"Different", {"a", "b", "", "http://x/"}, true},
+                      TNamesCase{"None", {}, true},
+                      TNamesCase{"LetterCaseTwins", {"a", "b", "A"}, false},
+                      TNamesCase{"FullWidthTwins", {"\x82\x81", "\x82\x60"}, false},
+                      TNamesCase{"TwoEmpty", {"", "x", ""}, false},
+                      TNamesCase{"SeparatorInside", {"a=b"}, false},
+                      TNamesCase{"SeparatorAsTrailByteIsFine", {"\x81=", "a"}, true},
+                      TNamesCase{"HalfCharacterAtTheEnd", {"x\x81"}, false}),
+    [](const ::testing::TestParamInfo<TNamesCase>& param) { return param.param.Title; });
+
 } // namespace
