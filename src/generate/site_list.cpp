@@ -71,8 +71,8 @@ TSiteList::TSiteList(std::string_view text) {
 // already filled.
 void TSiteList::MarkSwallowingUnits() {
     int unit = 0;
-    for (std::string_view line : FLines) {
-        TPieceCursor cursor(line);
+    for (int i = 0; i < LineCount(); ++i) {
+        TPieceCursor cursor(Line(i));
         for (std::string_view piece; cursor.Next(piece); ++unit) {
             if (!EndsInHalfCharacter(piece))
                 continue;
@@ -84,19 +84,28 @@ void TSiteList::MarkSwallowingUnits() {
 }
 
 void TSiteList::SplitLines(std::string_view text) {
+    FText = text;
+    const bool wide = text.size() > UINT32_MAX;
     std::string_view rest = text;
-    while (!rest.empty())
-        FLines.push_back(CutLineView(rest));
-    FLines.shrink_to_fit();
+    while (!rest.empty()) {
+        const std::string_view line = CutLineView(rest);
+        if (wide)
+            FWideLines.push_back(line);
+        else
+            FSpans.push_back({static_cast<std::uint32_t>(line.data() - text.data()),
+                              static_cast<std::uint32_t>(line.size())});
+    }
+    FSpans.shrink_to_fit();
+    FWideLines.shrink_to_fit();
 }
 
 void TSiteList::CountUnits() {
-    const bool plain = std::ranges::none_of(FLines, [](std::string_view line) {
-        return LineStopBytes.Find(line) != std::string_view::npos;
+    const bool plain = std::ranges::none_of(std::views::iota(0, LineCount()), [this](int line) {
+        return LineStopBytes.Find(Line(line)) != std::string_view::npos;
     });
     if (plain)
         return;
-    FUnitStart.reserve(FLines.size() + 1);
+    FUnitStart.reserve(static_cast<std::size_t>(LineCount()) + 1);
     int units = 0;
     for (int i = 0; i < LineCount(); ++i) {
         FUnitStart.push_back(units);
@@ -113,10 +122,10 @@ void TSiteList::CountUnits() {
 // Lines are sorted by their folded hash, so equal lines meet in one run and only lines of a run
 // are compared; sorting numbers stays in cache where a hash table of long lines would not.
 std::size_t TSiteList::AssignClasses() {
-    const std::size_t lineCount = FLines.size();
+    const auto lineCount = static_cast<std::size_t>(LineCount());
     std::vector<std::pair<std::size_t, int>> byHash(lineCount);
     for (std::size_t i = 0; i < lineCount; ++i)
-        byHash[i] = {HashIgnoreCase(FLines[i]), static_cast<int>(i)};
+        byHash[i] = {HashIgnoreCase(Line(static_cast<int>(i))), static_cast<int>(i)};
     std::sort(byHash.begin(), byHash.end());
     FLineClass.assign(lineCount, -1);
     int classCount = 0;
@@ -132,7 +141,8 @@ std::size_t TSiteList::AssignClasses() {
             FLineClass[line] = classCount;
             for (std::size_t k = j + 1; k < end; ++k) {
                 const auto other = static_cast<std::size_t>(byHash[k].second);
-                if (FLineClass[other] < 0 && SameTextIgnoreCase(FLines[line], FLines[other]))
+                if (FLineClass[other] < 0 &&
+                    SameTextIgnoreCase(Line(static_cast<int>(line)), Line(static_cast<int>(other))))
                     FLineClass[other] = classCount;
             }
             ++classCount;
@@ -143,7 +153,7 @@ std::size_t TSiteList::AssignClasses() {
 }
 
 void TSiteList::GroupClasses() {
-    const std::size_t lineCount = FLines.size();
+    const auto lineCount = static_cast<std::size_t>(LineCount());
     const std::size_t classes = AssignClasses();
     if (classes == lineCount) {
         // A line's candidates are then all other lines: no table is needed to skip its class.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +17,11 @@ class TSiteList {
 public:
     explicit TSiteList(std::string_view text);
 
-    int LineCount() const noexcept { return static_cast<int>(FLines.size()); }
-    std::string_view Line(int line) const { return FLines[static_cast<std::size_t>(line)]; }
+    int LineCount() const noexcept { return static_cast<int>(FSpans.size() + FWideLines.size()); }
+    std::string_view Line(int line) const {
+        const auto i = static_cast<std::size_t>(line);
+        return FWideLines.empty() ? FText.substr(FSpans[i].Start, FSpans[i].Length) : FWideLines[i];
+    }
 
     // Pieces of all lines together; units are numbered 0 .. UnitCount() - 1.
     int UnitCount() const { return UnitStart(LineCount()); }
@@ -43,7 +47,15 @@ private:
     // Units before the line; LineCount() gives the total.
     int UnitStart(int line) const;
 
-    std::vector<std::string_view> FLines;
+    // Where each line lies in the text: eight bytes a line instead of a view's sixteen, which
+    // at a million sites is memory a run can keep; a text beyond 4 GB keeps whole views.
+    struct TLineSpan {
+        std::uint32_t Start;
+        std::uint32_t Length;
+    };
+    std::string_view FText;
+    std::vector<TLineSpan> FSpans;
+    std::vector<std::string_view> FWideLines;
     // Units before each line (one more entry for the end); empty while every line is one unit.
     std::vector<int> FUnitStart;
     // Lines holding a zero byte, in order: the first one a site sees ends its candidates.
