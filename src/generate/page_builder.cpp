@@ -27,8 +27,33 @@ int TPageBuilder::DrawUnit(int line, TRandomSource& random) {
     return FSites.CandidateUnit(line, FDrawer.Next(random));
 }
 
+// The usual case, where every unit makes one link: all units are drawn first, in the order the
+// links take them, so the memory can fetch their texts side by side.
+bool TPageBuilder::AppendStandAloneLinks(int line, TRandomSource& random) {
+    if (!FSites.UnitsStandAlone())
+        return false;
+    FUnits.clear();
+    for (int k = 0; k < FLinksPerPage && !FDrawer.Done(); ++k) {
+        FUnits.push_back(DrawUnit(line, random));
+        FSites.PrefetchUnitPlace(FUnits.back());
+    }
+    for (const int unit : FUnits)
+        FSites.PrefetchUnitText(FSites.UnitText(unit));
+    for (const int unit : FUnits) {
+        FLinkTemplate.AppendLink(FPage, FSites.UnitText(unit));
+        FPage += "\r\n";
+    }
+    for (auto k = static_cast<int>(FUnits.size()); k < FLinksPerPage; ++k) {
+        FPage += FEmptyLink;
+        FPage += "\r\n";
+    }
+    return true;
+}
+
 void TPageBuilder::AppendLinks(int line, TRandomSource& random) {
     FDrawer.Start(FSites.CandidateCount(line));
+    if (AppendStandAloneLinks(line, random))
+        return;
     for (int k = 0; k < FLinksPerPage; ++k) {
         if (FDrawer.Done()) {
             FPage += FEmptyLink;

@@ -23,6 +23,7 @@ public:
 
 private:
     void AppendLinks(int line, TRandomSource& random);
+    bool AppendStandAloneLinks(int line, TRandomSource& random);
     int DrawUnit(int line, TRandomSource& random);
 
     const TSiteList& FSites;
@@ -35,5 +36,7 @@ private:
     std::string FPage;
     // A line joined from several pieces of the candidates, as CutLine reads them.
     std::string FJoined;
+    // The units of the page being built, drawn before any is read.
+    std::vector<int> FUnits;
     TShuffleDrawer FDrawer;
 };

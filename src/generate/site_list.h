@@ -35,8 +35,24 @@ public:
     bool UnitSwallowsLineBreak(int unit) const {
         return !FSwallows.empty() && FSwallows[static_cast<std::size_t>(unit)];
     }
+    // True when no unit swallows a line break: every drawn unit is then one link.
+    bool UnitsStandAlone() const noexcept { return FSwallows.empty(); }
+
+    // Ask the memory for what UnitText and the unit's text will read. The units of a page lie
+    // anywhere in a long list; asking for all of them before reading any lets their fetches
+    // overlap instead of waiting for one after the other.
+    void PrefetchUnitPlace(int unit) const noexcept {
+        if (FWideLines.empty() && FUnitStart.empty())
+            Prefetch(&FSpans[static_cast<std::size_t>(unit)]);
+    }
+    void PrefetchUnitText(std::string_view text) const noexcept { Prefetch(text.data()); }
 
 private:
+    static void Prefetch([[maybe_unused]] const void* address) noexcept {
+#if defined(__GNUC__)
+        __builtin_prefetch(address);
+#endif
+    }
     void SplitLines(std::string_view text);
     void CountUnits();
     std::size_t AssignClasses();
