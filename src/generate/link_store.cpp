@@ -18,7 +18,8 @@ TLinkStoreWriter::TLinkStoreWriter(TLightStrings& store, std::size_t expected, b
 
 bool TLinkStoreWriter::NamesAreDistinct(const std::vector<std::string_view>& names,
                                         std::string_view separator) {
-    std::vector<std::uint32_t> slots(std::bit_ceil(std::max<std::size_t>(16, 2 * names.size())));
+    // Hashes kept beside the names spare a look at another name's text for every slot passed.
+    std::vector<TSlot> slots(std::bit_ceil(std::max<std::size_t>(16, 2 * names.size())));
     const std::size_t mask = slots.size() - 1;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string_view name = names[i];
@@ -27,12 +28,13 @@ bool TLinkStoreWriter::NamesAreDistinct(const std::vector<std::string_view>& nam
             walk += IsLeadByte(name[walk]) ? 2 : 1;
         if (walk != name.size() || FindOnCharBoundary(name, separator) != std::string_view::npos)
             return false;
-        std::size_t at = HashIgnoreCase(name) & mask;
-        for (; slots[at] != 0; at = (at + 1) & mask) {
-            if (SameTextIgnoreCase(names[slots[at] - 1], name))
+        const auto hash = static_cast<std::uint32_t>(HashIgnoreCase(name));
+        std::size_t at = hash & mask;
+        for (; slots[at].Line != 0; at = (at + 1) & mask) {
+            if (slots[at].Hash == hash && SameTextIgnoreCase(names[slots[at].Line - 1], name))
                 return false;
         }
-        slots[at] = static_cast<std::uint32_t>(i + 1);
+        slots[at] = {hash, static_cast<std::uint32_t>(i + 1)};
     }
     return true;
 }
