@@ -222,6 +222,8 @@ void MemoryModeCases(const std::string& self) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--memory-case") == 0)
         return MemoryCase(std::atoi(argv[2]), std::atoi(argv[3]));
+    // Each line as soon as it is known: the disk case alone can take many minutes.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string only = argc > 1 ? argv[1] : "";
     if (only != "file")
         MemoryModeCases(argv[0]);

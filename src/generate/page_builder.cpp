@@ -11,8 +11,8 @@ constexpr std::string_view LinksTag = "{$Links}";
 
 TPageBuilder::TPageBuilder(const TSiteList& sites, std::string_view linkTemplate,
                            std::string_view pageTemplate, int linksPerPage)
-    : FSites(sites), FLinkTemplate(linkTemplate), FLinkTemplateText(linkTemplate),
-      FLinksPerPage(linksPerPage), FEmptyLink(FillLinkTemplate(linkTemplate, {}, {}, {})) {
+    : FSites(sites), FLinkTemplate(linkTemplate), FLinksPerPage(linksPerPage),
+      FEmptyLink(FillLinkTemplate(linkTemplate, {}, {}, {})) {
     // The same search ReplaceAll makes: left to right, without overlaps, on the template only.
     std::size_t from = 0;
     for (std::size_t at = FindIgnoreCase(pageTemplate, LinksTag, from);
@@ -71,7 +71,7 @@ void TPageBuilder::AppendLinks(int line, TRandomSource& random) {
                     unit = DrawUnit(line, random);
                     FJoined += FSites.UnitText(unit);
                 }
-                FPage += FillLinkFromLine(FLinkTemplateText, FJoined);
+                FLinkTemplate.AppendLink(FPage, FJoined);
             }
         }
         FPage += "\r\n";

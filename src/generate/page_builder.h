@@ -28,7 +28,6 @@ private:
 
     const TSiteList& FSites;
     TLinkTemplate FLinkTemplate;
-    std::string FLinkTemplateText;
     int FLinksPerPage;
     // The page template around its "{$Links}" placeholders, found once.
     std::vector<std::string_view> FPageParts;
