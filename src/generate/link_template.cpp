@@ -5,6 +5,7 @@
 #include "platform/cp932.h"
 
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -24,6 +25,20 @@ struct TFields {
     bool Plain = true;
 };
 
+// What the walk does at a byte: one lookup instead of range tests for every byte of a line.
+enum : std::uint8_t { Step = 0, Lead = 1, Comma = 2, Brace = 3 };
+
+constexpr std::array<std::uint8_t, 256> ByteKinds = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    for (int b = 0; b < 256; ++b)
+        kinds[static_cast<std::size_t>(b)] =
+            IsLeadByte(static_cast<unsigned char>(b)) ? Lead : Step;
+    kinds[','] = Comma;
+    kinds['{'] = Brace;
+    kinds['}'] = Brace;
+    return kinds;
+}();
+
 TFields CutFields(std::string_view line) {
     TFields fields;
     std::size_t start = 0;
@@ -37,15 +52,21 @@ TFields CutFields(std::string_view line) {
             fields.Text[static_cast<std::size_t>(field)] = line.substr(std::min(start, n));
             break;
         }
-        const char c = line[i];
-        if (IsLeadByte(c)) {
+        switch (ByteKinds[static_cast<unsigned char>(line[i])]) {
+        case Step:
+            ++i;
+            break;
+        case Lead:
             i += 2;
-        } else if (c == ',') {
+            break;
+        case Comma:
             fields.Text[static_cast<std::size_t>(field++)] = line.substr(start, i - start);
             start = ++i;
-        } else {
-            fields.Plain = fields.Plain && c != '{' && c != '}';
+            break;
+        default:
+            fields.Plain = false;
             ++i;
+            break;
         }
     }
     return fields;

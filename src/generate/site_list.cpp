@@ -70,6 +70,17 @@ TSiteList::TSiteList(std::string_view text) {
 // Decided once here, so that drawing a link needs no look at the text of a unit whose link is
 // already filled.
 void TSiteList::MarkSwallowingUnits() {
+    if (FUnitStart.empty()) {
+        // Every line is one unit: only its end needs a look.
+        for (int line = 0; line < LineCount(); ++line) {
+            if (!EndsInHalfCharacter(Line(line)))
+                continue;
+            if (FSwallows.empty())
+                FSwallows.resize(static_cast<std::size_t>(UnitCount()));
+            FSwallows[static_cast<std::size_t>(line)] = true;
+        }
+        return;
+    }
     int unit = 0;
     for (int i = 0; i < LineCount(); ++i) {
         TPieceCursor cursor(Line(i));

@@ -110,6 +110,13 @@ std::size_t HashIgnoreCase(std::string_view text) noexcept {
             ++i;
             continue;
         }
+        // Only pairs led by 0x82 to 0x84 hold letters with a case; others are their own fold.
+        if ((b < 0x82 || b > 0x84) && i + 1 < text.size()) {
+            hash = (hash ^ static_cast<unsigned char>(text[i + 1])) * 1099511628211ull;
+            hash = (hash ^ b) * 1099511628211ull;
+            i += 2;
+            continue;
+        }
         std::size_t length = 1;
         const std::uint32_t code = FoldedCharAt(text, i, length);
         hash = (hash ^ (code & 0xFF)) * 1099511628211ull;

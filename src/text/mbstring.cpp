@@ -257,6 +257,10 @@ std::string_view CutTokenView(std::string_view& text, std::string_view separator
         text = {};
         return token;
     }
+    // Site lines are cut at commas many times a run; their table is made once.
+    static constexpr TStopTable CommaStops{std::string_view(",")};
+    if (separators == ",")
+        return CutWith(text, CommaStops);
     return CutWith(text, TStopTable(separators));
 }
 
