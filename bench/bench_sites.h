@@ -25,7 +25,9 @@ inline std::string MakeSiteList(int sites) {
     const std::string name = Sjis("ソフト紹介");
     const std::string exp = Sjis("＝表示ソフトの説明＝");
     std::string text;
-    text.reserve(static_cast<std::size_t>(sites) * 100);
+    // A line takes about 110 bytes; room for all of them at once keeps a million-site list from
+    // growing through a copy twice its size, which would decide the memory peak of a run.
+    text.reserve(static_cast<std::size_t>(sites) * 128);
     for (int i = 0; i < sites; ++i) {
         const std::string number = std::to_string(i);
         text += name + number + ",http://example.jp/" + number + "/," + exp + number +

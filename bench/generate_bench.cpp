@@ -1,23 +1,23 @@
-// Generation at the scale of a large site list, timed against the disk it writes to.
+// Generation at the scale of a large site list, timed against the least a program must do.
 //
 //   generate_bench            all cases
-//   generate_bench file       file mode only
+//   generate_bench file       file mode only (RAM disk, then the disk of the temporary folder)
 //   generate_bench memory     memory mode only
 //
-// File mode: the engine writing 100,000 sites x 1 page x 10 links, against a minimal writer that
-// puts the same bytes into the same files; the engine should stay within 1.5 times the writer.
-// Memory mode: 10,000 and 100,000 sites, each in a fresh child process so that its peak memory
-// is its own; time should grow about linearly, and the peak should stay below four times the
-// site list plus 64 MB.
+// File mode: the engine writing 100,000 sites x 1 page x 10 links over existing files, against a
+// floor with the same safety: a minimal C-style loop writing the same bytes to a temporary file
+// in the same folder and renaming it over the page. Rounds alternate, so both sides meet the
+// same machine; targets: at most 1.5 x the floor on the RAM disk (/dev/shm), 1.3 x on the disk.
+// Memory mode: 100,000 and 1,000,000 sites with 4 links, each in a fresh child process so that
+// its peak memory is its own; targets: t(1M) / t(100k) at most 11, and a peak of at most the
+// list bytes + the stored page bytes + 64 MB.
 
 #include "bench_sites.h"
 #include "generate/engine.h"
-#include "platform/cp932.h"
 #include "platform/files.h"
 #include "text/light_strings.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -57,28 +57,29 @@ double RunEngine(const std::string& siteList, const std::string& root, const std
     return Seconds(start);
 }
 
-// The least a program can do to put bytes into a file.
-double RunMinimalWriter(const std::vector<std::string>& paths,
-                        const std::vector<std::string>& contents) {
-    const auto start = TClock::now();
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const int fd = ::open(paths[i].c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0 ||
-            ::write(fd, contents[i].data(), contents[i].size()) !=
-                static_cast<ssize_t>(contents[i].size()) ||
-            ::close(fd) != 0)
-            std::fprintf(stderr, "write failed: %s\n", paths[i].c_str());
+bool WriteAllBytes(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
     }
-    return Seconds(start);
+    return true;
 }
 
-// The same bytes through the system's whole-file write (temporary file, then rename), to tell
-// the cost of that strategy from the engine's own work.
-double RunAtomicWriter(const std::vector<std::string>& paths,
-                       const std::vector<std::string>& contents) {
+// The floor: the same bytes with the same safety as the engine's replacing write, and nothing
+// else: a fresh temporary file beside the page, written, closed, renamed over the page.
+double RunSafeFloor(const std::vector<std::string>& paths,
+                    const std::vector<std::string>& contents) {
+    const std::string suffix = ".floor" + std::to_string(::getpid()) + ".tmp";
+    std::string temp;
     const auto start = TClock::now();
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (!WriteWholeFileAtomic(paths[i], contents[i]))
+        temp.assign(paths[i]).append(suffix);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const bool ok = fd >= 0 && WriteAllBytes(fd, contents[i]);
+        if (fd < 0 || ::close(fd) != 0 || !ok || ::rename(temp.c_str(), paths[i].c_str()) != 0)
             std::fprintf(stderr, "write failed: %s\n", paths[i].c_str());
     }
     return Seconds(start);
@@ -95,17 +96,16 @@ std::string ReadFile(const std::string& path) {
     return bytes;
 }
 
-void FileModeCase() {
+void FileModeCase(const fs::path& parent, const char* title) {
     constexpr int Sites = 100'000;
-    const fs::path root =
-        fs::temp_directory_path() / ("quastor-generate-bench-" + std::to_string(::getpid()));
+    const fs::path root = parent / ("quastor-generate-bench-" + std::to_string(::getpid()));
     fs::create_directories(root);
     const std::string rootName = root.string() + "/";
     const std::string siteList = MakeSiteList(Sites);
     TLightStrings store("=");
 
     const double first = RunEngine(siteList, rootName, LinkTemplate, 10, false, store);
-    std::printf("file mode, first run creating %d folders: %.3f s\n", Sites, first);
+    std::printf("%s, file mode, first run creating %d folders: %.3f s\n", title, Sites, first);
 
     std::vector<std::string> paths;
     std::vector<std::string> contents;
@@ -114,46 +114,57 @@ void FileModeCase() {
         contents.push_back(ReadFile(paths.back()));
     }
     double engineBest = 1e9;
-    double writerBest = 1e9;
-    double atomicBest = 1e9;
+    double floorBest = 1e9;
     for (int round = 0; round < 3; ++round) {
         // Each side starts with nothing left for the disk to write back from the other.
         ::sync();
         const double engine = RunEngine(siteList, rootName, LinkTemplate, 10, false, store);
         ::sync();
-        const double writer = RunMinimalWriter(paths, contents);
-        ::sync();
-        const double atomic = RunAtomicWriter(paths, contents);
-        std::printf("  round %d: engine %.3f s, minimal writer %.3f s, atomic writer %.3f s\n",
-                    round + 1, engine, writer, atomic);
+        const double floor = RunSafeFloor(paths, contents);
+        std::printf("  round %d: engine %.3f s, same-safety floor %.3f s, ratio %.2f\n", round + 1,
+                    engine, floor, engine / floor);
         engineBest = std::min(engineBest, engine);
-        writerBest = std::min(writerBest, writer);
-        atomicBest = std::min(atomicBest, atomic);
+        floorBest = std::min(floorBest, floor);
     }
-    std::printf("file mode, %d sites x 1 page x 10 links: engine %.3f s, minimal writer %.3f s, "
-                "ratio %.2f (target <= 1.5)\n",
-                Sites, engineBest, writerBest, engineBest / writerBest);
-    std::printf("  the same bytes through WriteWholeFileAtomic: %.3f s, ratio %.2f to the minimal "
-                "writer\n",
-                atomicBest, atomicBest / writerBest);
+    std::printf("%s, %d sites x 1 page x 10 links over existing files: engine %.3f s, floor "
+                "%.3f s, best against best %.2f\n",
+                title, Sites, engineBest, floorBest, engineBest / floorBest);
     fs::remove_all(root);
 }
 
-// Runs in a child process: one memory-mode run, then its time and peak memory.
+// On a machine shared with other work the processor time of the run tells its cost better than
+// the wall clock, which also counts the time it waited for a processor.
+double CpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Runs in a child process: one memory-mode run, then its time, peak memory and sizes.
 int MemoryCase(int sites, int links) {
     const std::string siteList = MakeSiteList(sites);
     TLightStrings store("=");
+    const double cpuBefore = CpuSeconds();
     const double seconds = RunEngine(siteList, "/unused/", ShortLinkTemplate, links, true, store);
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.6f %ld %zu %d\n", seconds, usage.ru_maxrss, siteList.size(), store.Count());
+    std::size_t stored = 0;
+    for (int i = 0; i < store.Count(); ++i)
+        stored += store.At(i).size();
+    std::printf("%.6f %.6f %ld %zu %zu\n", seconds, CpuSeconds() - cpuBefore, usage.ru_maxrss,
+                siteList.size(), stored);
     return 0;
 }
 
 struct TMemoryResult {
     double Seconds = 0;
+    double CpuSeconds = 0;
     double PeakMB = 0;
     double ListMB = 0;
+    double StoredMB = 0;
 };
 
 TMemoryResult RunMemoryChild(const std::string& self, int sites, int links) {
@@ -163,40 +174,47 @@ TMemoryResult RunMemoryChild(const std::string& self, int sites, int links) {
     if (FILE* child = ::popen(command.c_str(), "r")) {
         long peakKB = 0;
         std::size_t listBytes = 0;
-        int stored = 0;
-        if (std::fscanf(child, "%lf %ld %zu %d", &result.Seconds, &peakKB, &listBytes, &stored) !=
-            4)
+        std::size_t storedBytes = 0;
+        if (std::fscanf(child, "%lf %lf %ld %zu %zu", &result.Seconds, &result.CpuSeconds, &peakKB,
+                        &listBytes, &storedBytes) != 5)
             std::fprintf(stderr, "memory case %d failed\n", sites);
         ::pclose(child);
+        constexpr double MB = 1024.0 * 1024.0;
         result.PeakMB = static_cast<double>(peakKB) / 1024.0;
-        result.ListMB = static_cast<double>(listBytes) / (1024.0 * 1024.0);
+        result.ListMB = static_cast<double>(listBytes) / MB;
+        result.StoredMB = static_cast<double>(storedBytes) / MB;
     }
     return result;
 }
 
-// The best time of three children (a run is short, so one busy moment would decide it) and
-// the highest peak.
-TMemoryResult BestOfThree(const std::string& self, int sites, int links) {
-    TMemoryResult best = RunMemoryChild(self, sites, links);
-    for (int round = 1; round < 3; ++round) {
-        const TMemoryResult next = RunMemoryChild(self, sites, links);
-        best.Seconds = std::min(best.Seconds, next.Seconds);
-        best.PeakMB = std::max(best.PeakMB, next.PeakMB);
-    }
-    return best;
-}
-
 void MemoryModeCases(const std::string& self) {
-    for (const int links : {1, 4}) {
-        const TMemoryResult small = BestOfThree(self, 10'000, links);
-        const TMemoryResult large = BestOfThree(self, 100'000, links);
-        std::printf("memory mode, %d link(s) per page: 10,000 sites %.3f s, 100,000 sites %.3f s, "
-                    "ratio %.1f (target <= 12)\n",
-                    links, small.Seconds, large.Seconds, large.Seconds / small.Seconds);
-        for (const TMemoryResult& r : {small, large})
-            std::printf("  list %.1f MB, peak %.1f MB, budget 4 x list + 64 MB = %.1f MB\n",
-                        r.ListMB, r.PeakMB, 4 * r.ListMB + 64);
+    constexpr int Links = 4;
+    // Small and large alternate, so a busy moment of the machine meets both alike.
+    TMemoryResult small;
+    TMemoryResult large;
+    for (int round = 0; round < 3; ++round) {
+        const TMemoryResult s = RunMemoryChild(self, 100'000, Links);
+        const TMemoryResult l = RunMemoryChild(self, 1'000'000, Links);
+        std::printf("  round %d: 100,000 sites %.3f s (processor %.3f s), 1,000,000 sites %.3f s "
+                    "(processor %.3f s), ratio %.1f (processor %.1f)\n",
+                    round + 1, s.Seconds, s.CpuSeconds, l.Seconds, l.CpuSeconds,
+                    l.Seconds / s.Seconds, l.CpuSeconds / s.CpuSeconds);
+        if (round == 0 || s.Seconds < small.Seconds)
+            small = s;
+        if (round == 0 || l.Seconds < large.Seconds)
+            large = l;
+        small.CpuSeconds = round == 0 ? s.CpuSeconds : std::min(small.CpuSeconds, s.CpuSeconds);
+        large.CpuSeconds = round == 0 ? l.CpuSeconds : std::min(large.CpuSeconds, l.CpuSeconds);
+        large.PeakMB = std::max(large.PeakMB, l.PeakMB);
     }
+    std::printf("memory mode, %d links per page: 100,000 sites %.3f s, 1,000,000 sites %.3f s, "
+                "ratio %.1f; processor time ratio %.1f (target <= 11)\n",
+                Links, small.Seconds, large.Seconds, large.Seconds / small.Seconds,
+                large.CpuSeconds / small.CpuSeconds);
+    for (const TMemoryResult& r : {small, large})
+        std::printf("  list %.1f MB, stored pages %.1f MB, peak %.1f MB, over list + stored "
+                    "%.1f MB (target <= 64)\n",
+                    r.ListMB, r.StoredMB, r.PeakMB, r.PeakMB - r.ListMB - r.StoredMB);
 }
 
 } // namespace
@@ -204,10 +222,17 @@ void MemoryModeCases(const std::string& self) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--memory-case") == 0)
         return MemoryCase(std::atoi(argv[2]), std::atoi(argv[3]));
+    // Each line as soon as it is known: the disk case alone can take many minutes.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string only = argc > 1 ? argv[1] : "";
     if (only != "file")
         MemoryModeCases(argv[0]);
-    if (only != "memory")
-        FileModeCase();
+    if (only != "memory") {
+        if (fs::is_directory("/dev/shm"))
+            FileModeCase("/dev/shm", "RAM disk");
+        else
+            std::printf("RAM disk: no /dev/shm here, case skipped\n");
+        FileModeCase(fs::temp_directory_path(), "disk");
+    }
     return 0;
 }

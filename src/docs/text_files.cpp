@@ -3,6 +3,7 @@
 #include "docs/blocks.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "text/byte_scan.h"
 
 #include <algorithm>
 #include <exception>
@@ -11,8 +12,6 @@ namespace {
 
 constexpr std::string_view KeyTag = "\t\t@__ZT_ID_CODE_BLOCK_TAG__@\t\t";
 constexpr std::string_view ContentsTag = "\t\t@__ZT_CONTENTS_BLOCK_TAG__@\t\t";
-
-constexpr std::string_view LineStops{"\r\n\0", 3};
 
 // Replaces the extension of a bare file name by ".bak". A leading dot belongs to the name
 // (".profile" keeps it), so such a name only gains the extension.
@@ -25,13 +24,12 @@ std::string BackupName(std::string_view name) {
 
 } // namespace
 
-std::string ToFileText(std::string_view text) {
-    std::string out;
-    // Exact for texts that already break with CR LF, the usual case.
-    out.reserve(text.size() + 2);
+namespace {
+
+void AppendFileText(std::string& out, std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size() && text[pos] != '\0') {
-        const std::size_t stop = std::min(text.find_first_of(LineStops, pos), text.size());
+        const std::size_t stop = std::min(LineStopBytes.Find(text, pos), text.size());
         out.append(text.substr(pos, stop - pos)).append("\r\n");
         pos = stop;
         if (pos < text.size() && text[pos] == '\r')
@@ -39,7 +37,34 @@ std::string ToFileText(std::string_view text) {
         if (pos < text.size() && text[pos] == '\n')
             ++pos;
     }
+}
+
+// True when every stop byte is part of a CR LF pair and the text ends in one (or is empty).
+bool IsFileText(std::string_view text) {
+    for (std::size_t at = LineStopBytes.Find(text); at != std::string_view::npos;
+         at = LineStopBytes.Find(text, at + 2)) {
+        if (text[at] != '\r' || at + 1 >= text.size() || text[at + 1] != '\n')
+            return false;
+    }
+    return text.empty() || text.ends_with("\r\n");
+}
+
+} // namespace
+
+std::string ToFileText(std::string_view text) {
+    std::string out;
+    // Exact for texts that already break with CR LF, the usual case.
+    out.reserve(text.size() + 2);
+    AppendFileText(out, text);
     return out;
+}
+
+std::string_view FileTextOf(std::string_view text, std::string& scratch) {
+    if (IsFileText(text))
+        return text;
+    scratch.clear();
+    AppendFileText(scratch, text);
+    return scratch;
 }
 
 std::string LoadTextFile(std::string_view fileName) {
@@ -54,8 +79,13 @@ std::string LoadTextFile(std::string_view fileName) {
 }
 
 bool SaveTextFile(std::string_view fileName, std::string_view text) {
+    std::string scratch;
+    return SaveTextFile(fileName, text, scratch);
+}
+
+bool SaveTextFile(std::string_view fileName, std::string_view text, std::string& scratch) {
     try {
-        return WriteWholeFileAtomic(fileName, ToFileText(text));
+        return WriteWholeFileAtomic(fileName, FileTextOf(text, scratch));
     } catch (const std::exception&) {
         return false;
     }

@@ -12,9 +12,14 @@ std::string LoadTextFile(std::string_view fileName);
 // Writes every line of the text followed by CR LF (a line ends at CR LF, lone CR or lone LF; a
 // zero byte ends the text). The write is atomic: on failure the old content stays.
 bool SaveTextFile(std::string_view fileName, std::string_view text);
+// The same with a buffer of the caller's for the file's bytes, kept from call to call.
+bool SaveTextFile(std::string_view fileName, std::string_view text, std::string& scratch);
 
 // The bytes SaveTextFile writes for a text.
 std::string ToFileText(std::string_view text);
+// The same bytes: the text itself when it already has them (every line ends in CR LF, no
+// lone CR or LF, no zero byte), as pages usually do, else built in scratch.
+std::string_view FileTextOf(std::string_view text, std::string& scratch);
 
 struct TKeyedFile {
     bool KeyMatched = false;

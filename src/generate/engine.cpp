@@ -3,17 +3,18 @@
 #include "docs/text_files.h"
 #include "generate/link_store.h"
 #include "generate/page_builder.h"
-#include "generate/site.h"
 #include "generate/site_list.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
-#include "text/escape.h"
 #include "text/light_strings.h"
 #include "text/mbstring.h"
+#include "text/replace.h"
 
 #include <string>
 
 namespace {
+
+constexpr std::string_view RunningFolderTag = "{$RunningFolder}";
 
 struct TMessages {
     std::string FolderFailed = Sjis("フォルダを作成できませんでした\r\n\r\n[");
@@ -23,15 +24,27 @@ struct TMessages {
     std::string Row = Sjis("行目]");
 };
 
+std::string_view UrlOf(std::string_view line) {
+    CutTokenView(line, ",");
+    return CutTokenView(line, ",");
+}
+
+bool DistinctUrls(const TSiteList& sites, const TLightStrings& store) {
+    std::vector<std::string_view> urls;
+    urls.reserve(static_cast<std::size_t>(sites.LineCount()));
+    for (int line = 0; line < sites.LineCount(); ++line)
+        urls.push_back(UrlOf(sites.Line(line)));
+    return TLinkStoreWriter::NamesAreDistinct(urls, store.Separator());
+}
+
 class TGenerator {
 public:
     TGenerator(const TGenerateInput& input, TRandomSource& random, TLightStrings& store,
                const TLogSink& log, TGenerateCounts& counts, const TProgressSink& progress)
         : FInput(input), FRandom(random), FLog(log), FCounts(counts), FProgress(progress),
           FSites(input.SiteList),
-          FBuilder(FSites, input.LinkTemplate, input.PageTemplate, input.LinksPerPage,
-                   input.MemoryMode ? 1 : input.PagesPerSite),
-          FStore(store, static_cast<std::size_t>(FSites.LineCount())),
+          FBuilder(FSites, input.LinkTemplate, input.PageTemplate, input.LinksPerPage),
+          FStore(store, static_cast<std::size_t>(FSites.LineCount()), DistinctUrls(FSites, store)),
           FStem(TrimSpaces(input.OutputStem)) {
         if (FStem.empty())
             FStem = "link";
@@ -45,59 +58,76 @@ public:
             if (FProgress)
                 FProgress(line + 1, count);
         }
-        FStore.Finish();
     }
 
 private:
-    void Log(std::string message) const {
+    void Log(const std::string& message) const {
         if (FLog)
             FLog(message);
     }
 
-    bool EnsureFolder(const std::string& folder) const {
+    bool EnsureFolder(const std::string& folder) {
         if (DirectoryExists(folder) || ForceDirectories(folder))
             return true;
-        Log(FMessages.FolderFailed + folder + "]");
+        FMessage.assign(FMessages.FolderFailed).append(folder).append("]");
+        Log(FMessage);
         ++FCounts.SitesSkipped;
         return false;
     }
 
+    bool Save(std::string_view page) { return SaveTextFile(FPath, page, FFileText); }
+
     void RunSite(int line) {
-        const TZTTombolaRec site = ParseSiteLine(FSites.Line(line), FInput.RunningFolder);
+        // The fields as the site line parser cuts them, as views; only the folder is rebuilt.
+        std::string_view rest = FSites.Line(line);
+        CutTokenView(rest, ",");
+        const std::string_view url = CutTokenView(rest, ",");
+        CutTokenView(rest, ",");
+        const std::string_view rawFolder = CutTokenView(rest, ",");
         if (FInput.MemoryMode) {
             if (FInput.PagesPerSite > 0)
-                FStore.SetValue(site.URL, EscapeLineBreaks(FBuilder.Build(line, FRandom)));
+                FStore.SetEscapedValue(url, FBuilder.Build(line, FRandom));
             return;
         }
+        FFolder.clear();
+        AppendReplaced(FFolder, rawFolder, RunningFolderTag, FInput.RunningFolder, true);
         // An empty folder would put the pages into the root folder; such a line is more likely
         // a slip than a wish.
-        if (site.Folder.empty()) {
-            Log(FMessages.NoFolder + std::to_string(line + 1) + FMessages.Row);
+        if (FFolder.empty()) {
+            FMessage.assign(FMessages.NoFolder)
+                .append(std::to_string(line + 1))
+                .append(FMessages.Row);
+            Log(FMessage);
             ++FCounts.SitesSkipped;
             return;
         }
-        const std::string folder = IncludeTrailingPathDelimiter(site.Folder);
+        const std::string folder = IncludeTrailingPathDelimiter(FFolder);
         if (FInput.PagesPerSite <= 0) {
             EnsureFolder(folder);
             return;
         }
-        const std::string base = folder + FStem;
+        FPath.assign(folder).append(FStem);
+        const std::size_t base = FPath.size();
         for (int page = 1; page <= FInput.PagesPerSite; ++page) {
-            const std::string text = FBuilder.Build(line, FRandom);
-            const std::string path = base + std::to_string(page) + ".html";
-            bool written = SaveTextFile(path, text);
+            const std::string_view text = FBuilder.Build(line, FRandom);
+            FPath.resize(base);
+            FPath.append(std::to_string(page)).append(".html");
+            bool written = Save(text);
             // The folder is looked at only when the first page cannot be written: on a run over
             // existing folders that saves a look-up per site, and the outcome is the same as
             // making sure of the folder first.
             if (!written && page == 1 && !DirectoryExists(folder)) {
                 if (!EnsureFolder(folder))
                     return;
-                written = SaveTextFile(path, text);
+                written = Save(text);
             }
-            Log((written ? FMessages.Written : FMessages.WriteFailed) + path + "]");
+            FMessage.assign(written ? FMessages.Written : FMessages.WriteFailed)
+                .append(FPath)
+                .append("]");
+            Log(FMessage);
             ++(written ? FCounts.PagesWritten : FCounts.PagesFailed);
             if (page == 1 && FInput.KeepFirstPages)
-                FStore.SetValue(site.URL, EscapeLineBreaks(text));
+                FStore.SetEscapedValue(url, text);
         }
     }
 
@@ -111,6 +141,11 @@ private:
     TPageBuilder FBuilder;
     TLinkStoreWriter FStore;
     std::string FStem;
+    // Buffers kept from site to site, so a run allocates little beyond what it stores.
+    std::string FFolder;
+    std::string FPath;
+    std::string FFileText;
+    std::string FMessage;
 };
 
 } // namespace

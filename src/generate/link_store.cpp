@@ -1,73 +1,137 @@
 #include "generate/link_store.h"
 
 #include "platform/casefold.h"
+#include "platform/cp932.h"
+#include "text/escape.h"
 
-#include <utility>
+#include <bit>
 
-TLinkStoreWriter::TLinkStoreWriter(TLightStrings& store, std::size_t expected) : FStore(store) {
+TLinkStoreWriter::TLinkStoreWriter(TLightStrings& store, std::size_t expected, bool distinctNames)
+    : FStore(store), FDistinct(distinctNames) {
     FStore.Clear();
-    // The index views names inside the lines, so the lines must never move: reserving for every
-    // value keeps short lines in place, whose text lives inside the string itself.
-    FLines.reserve(expected);
-    FIndex.reserve(expected);
+    FStore.ReserveSlots(static_cast<int>(std::min<std::size_t>(expected, INT32_MAX)));
+    // Without an index a million stored pages save 16 MB, a good part of what a run needs
+    // beyond the pages themselves.
+    if (!FDistinct)
+        FSlots.resize(std::bit_ceil(std::max<std::size_t>(16, 2 * expected)));
+}
+
+bool TLinkStoreWriter::NamesAreDistinct(const std::vector<std::string_view>& names,
+                                        std::string_view separator) {
+    // Hashes kept beside the names spare a look at another name's text for every slot passed.
+    std::vector<TSlot> slots(std::bit_ceil(std::max<std::size_t>(16, 2 * names.size())));
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string_view name = names[i];
+        std::size_t walk = 0;
+        while (walk < name.size())
+            walk += IsLeadByte(name[walk]) ? 2 : 1;
+        if (walk != name.size() || FindOnCharBoundary(name, separator) != std::string_view::npos)
+            return false;
+        const auto hash = static_cast<std::uint32_t>(HashIgnoreCase(name));
+        std::size_t at = hash & mask;
+        for (; slots[at].Line != 0; at = (at + 1) & mask) {
+            if (slots[at].Hash == hash && SameTextIgnoreCase(names[slots[at].Line - 1], name))
+                return false;
+        }
+        slots[at] = {hash, static_cast<std::uint32_t>(i + 1)};
+    }
+    return true;
+}
+
+std::string_view TLinkStoreWriter::NameOf(int index) const {
+    const std::string& line = FStore.At(index);
+    const std::size_t at = FindOnCharBoundary(line, FStore.Separator());
+    return at == std::string::npos ? std::string_view{} : std::string_view(line).substr(0, at);
+}
+
+void TLinkStoreWriter::Grow() {
+    std::vector<TSlot> old(FSlots.size() * 2);
+    old.swap(FSlots);
+    const std::size_t mask = FSlots.size() - 1;
+    for (const TSlot& slot : old) {
+        if (slot.Line == 0)
+            continue;
+        std::size_t at = slot.Hash & mask;
+        while (FSlots[at].Line != 0)
+            at = (at + 1) & mask;
+        FSlots[at] = slot;
+    }
 }
 
 // Indexes the line under its name as IndexOfName sees it: the text before the first separator
 // that starts a character. A line without one has no name and is never found; an earlier line
 // with the same name keeps the entry, as the first match wins.
 void TLinkStoreWriter::IndexLine(int index) {
-    const std::string& line = FLines[static_cast<std::size_t>(index)];
-    const std::size_t at = FindOnCharBoundary(line, FStore.Separator());
-    if (at != std::string::npos)
-        FIndex.try_emplace(TFoldedKey(std::string_view(line).substr(0, at)), index);
+    const std::string& line = FStore.At(index);
+    if (FindOnCharBoundary(line, FStore.Separator()) == std::string::npos)
+        return;
+    const std::string_view name = NameOf(index);
+    const auto hash = static_cast<std::uint32_t>(HashIgnoreCase(name));
+    if (2 * (FUsed + 1) > FSlots.size())
+        Grow();
+    const std::size_t mask = FSlots.size() - 1;
+    std::size_t at = hash & mask;
+    for (; FSlots[at].Line != 0; at = (at + 1) & mask) {
+        if (FSlots[at].Hash == hash &&
+            SameTextIgnoreCase(NameOf(static_cast<int>(FSlots[at].Line - 1)), name))
+            return;
+    }
+    FSlots[at] = {hash, static_cast<std::uint32_t>(index) + 1};
+    ++FUsed;
+}
+
+// FLine holds the new line; it replaces the first line named name or is added.
+void TLinkStoreWriter::Store(std::string_view name) {
+    if (FDistinct) {
+        FStore.Add(std::string(FLine));
+        return;
+    }
+    const auto hash = static_cast<std::uint32_t>(HashIgnoreCase(name));
+    const std::size_t mask = FSlots.size() - 1;
+    for (std::size_t at = hash & mask; FSlots[at].Line != 0; at = (at + 1) & mask) {
+        const int index = static_cast<int>(FSlots[at].Line - 1);
+        if (FSlots[at].Hash == hash && SameTextIgnoreCase(NameOf(index), name)) {
+            // The given name equals the stored one, which holds no separator and ends on a
+            // character boundary, so the new line's name is the given name and hashes the same:
+            // the slot stays right.
+            FStore.Put(index, std::string(FLine));
+            return;
+        }
+    }
+    // An exact-size copy: the store keeps it for the whole run, the buffer its room.
+    IndexLine(FStore.Add(std::string(FLine)));
 }
 
 void TLinkStoreWriter::SetValue(std::string_view name, std::string_view value) {
     // The line SetValue builds: name, separator, and the value with its CR LF pairs deleted.
-    std::string line;
-    line.reserve(name.size() + FStore.Separator().size() + value.size());
-    line.append(name).append(FStore.Separator());
+    FLine.assign(name).append(FStore.Separator());
     std::size_t from = 0;
     for (std::size_t pair = value.find("\r\n"); pair != std::string_view::npos;
          pair = value.find("\r\n", from)) {
-        line.append(value.substr(from, pair - from));
+        FLine.append(value.substr(from, pair - from));
         from = pair + 2;
     }
-    line.append(value.substr(from));
-    const auto found = FIndex.find(TFoldedKey(name));
-    if (found == FIndex.end()) {
-        const bool moves = FLines.size() == FLines.capacity();
-        FLines.push_back(std::move(line));
-        if (!moves) {
-            IndexLine(static_cast<int>(FLines.size() - 1));
-            return;
-        }
-        // More values than announced moved the lines: the views are built anew.
-        FIndex.clear();
-        for (std::size_t i = 0; i < FLines.size(); ++i)
-            IndexLine(static_cast<int>(i));
-        return;
-    }
-    // The given name equals a stored one, which holds no separator and ends on a character
-    // boundary, so the new line's name is the given name: the entry keeps its place in the
-    // index and only its view moves to the new text, letter case and all.
-    const int index = found->second;
-    auto node = FIndex.extract(found);
-    FLines[static_cast<std::size_t>(index)] = std::move(line);
-    node.key().Text =
-        std::string_view(FLines[static_cast<std::size_t>(index)]).substr(0, name.size());
-    FIndex.insert(std::move(node));
+    FLine.append(value.substr(from));
+    Store(name);
 }
 
-void TLinkStoreWriter::Finish() {
-    FIndex.clear();
-    // Room for all lines first, so that Add never has to grow the list on the way; then the
-    // capacity successive SetValue calls leave behind: whole steps of 32 lines.
-    const int count = static_cast<int>(FLines.size());
-    FStore.SetCapacity(count);
-    for (std::string& line : FLines)
-        FStore.Add(std::move(line));
-    FLines.clear();
-    constexpr int GrowthStep = 32;
-    FStore.SetCapacity((count + GrowthStep - 1) / GrowthStep * GrowthStep);
+void TLinkStoreWriter::SetEscapedValue(std::string_view name, std::string_view page) {
+    FLine.assign(name).append(FStore.Separator());
+    const std::size_t valueStart = FLine.size();
+    AppendEscapedLineBreaks(FLine, page);
+    // A CR LF pair can only survive escaping where the CR is the trail byte of a double-byte
+    // character; SetValue deletes it all the same.
+    if (FLine.find("\r\n", valueStart) != std::string::npos) {
+        std::string value = FLine.substr(valueStart);
+        FLine.resize(valueStart);
+        std::size_t from = 0;
+        for (std::size_t pair = value.find("\r\n"); pair != std::string::npos;
+             pair = value.find("\r\n", from)) {
+            FLine.append(value, from, pair - from);
+            from = pair + 2;
+        }
+        FLine.append(value, from);
+    }
+    Store(name);
 }

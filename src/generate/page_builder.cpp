@@ -10,14 +10,9 @@ constexpr std::string_view LinksTag = "{$Links}";
 } // namespace
 
 TPageBuilder::TPageBuilder(const TSiteList& sites, std::string_view linkTemplate,
-                           std::string_view pageTemplate, int linksPerPage, int pagesPerSite)
+                           std::string_view pageTemplate, int linksPerPage)
     : FSites(sites), FLinkTemplate(linkTemplate), FLinksPerPage(linksPerPage),
       FEmptyLink(FillLinkTemplate(linkTemplate, {}, {}, {})) {
-    // A run draws each candidate about links x pages times; filling it once pays from two draws
-    // on, and one link per candidate is less than the pages themselves hold.
-    if (static_cast<long long>(linksPerPage) * pagesPerSite >= 2) {
-        FLinkSpans.resize(static_cast<std::size_t>(sites.UnitCount()));
-    }
     // The same search ReplaceAll makes: left to right, without overlaps, on the template only.
     std::size_t from = 0;
     for (std::size_t at = FindIgnoreCase(pageTemplate, LinksTag, from);
@@ -32,58 +27,70 @@ int TPageBuilder::DrawUnit(int line, TRandomSource& random) {
     return FSites.CandidateUnit(line, FDrawer.Next(random));
 }
 
-std::string_view TPageBuilder::LinkOf(int unit) {
-    if (FLinkSpans.empty()) {
-        FLink = FillLinkFromLine(FLinkTemplate, FSites.UnitText(unit));
-        return FLink;
+// The usual case, where every unit makes one link: all units are drawn first, in the order the
+// links take them, so the memory can fetch their texts side by side.
+bool TPageBuilder::AppendStandAloneLinks(int line, TRandomSource& random) {
+    if (!FSites.UnitsStandAlone())
+        return false;
+    FUnits.clear();
+    for (int k = 0; k < FLinksPerPage && !FDrawer.Done(); ++k) {
+        FUnits.push_back(DrawUnit(line, random));
+        FSites.PrefetchUnitPlace(FUnits.back());
     }
-    TSpan& span = FLinkSpans[static_cast<std::size_t>(unit)];
-    if (span.Length == std::string::npos) {
-        const std::string link = FillLinkFromLine(FLinkTemplate, FSites.UnitText(unit));
-        span = {FLinkBuffer.size(), link.size()};
-        FLinkBuffer += link;
+    for (const int unit : FUnits)
+        FSites.PrefetchUnitText(FSites.UnitText(unit));
+    for (const int unit : FUnits) {
+        FLinkTemplate.AppendLink(FPage, FSites.UnitText(unit));
+        FPage += "\r\n";
     }
-    return std::string_view(FLinkBuffer).substr(span.Offset, span.Length);
+    for (auto k = static_cast<int>(FUnits.size()); k < FLinksPerPage; ++k) {
+        FPage += FEmptyLink;
+        FPage += "\r\n";
+    }
+    return true;
 }
 
 void TPageBuilder::AppendLinks(int line, TRandomSource& random) {
-    FLinks.clear();
     FDrawer.Start(FSites.CandidateCount(line));
+    if (AppendStandAloneLinks(line, random))
+        return;
     for (int k = 0; k < FLinksPerPage; ++k) {
         if (FDrawer.Done()) {
-            FLinks += FEmptyLink;
+            FPage += FEmptyLink;
         } else {
             int unit = DrawUnit(line, random);
             if (!FSites.UnitSwallowsLineBreak(unit)) {
-                FLinks += LinkOf(unit);
+                FLinkTemplate.AppendLink(FPage, FSites.UnitText(unit));
             } else {
                 // The shuffled text's next pieces join this line, as far as CutLine reads.
-                std::string joined(FSites.UnitText(unit));
+                FJoined.assign(FSites.UnitText(unit));
                 while (FSites.UnitSwallowsLineBreak(unit)) {
-                    joined += "\r\n";
+                    FJoined += "\r\n";
                     if (FDrawer.Done())
                         break;
                     unit = DrawUnit(line, random);
-                    joined += FSites.UnitText(unit);
+                    FJoined += FSites.UnitText(unit);
                 }
-                FLinks += FillLinkFromLine(FLinkTemplate, joined);
+                FLinkTemplate.AppendLink(FPage, FJoined);
             }
         }
-        FLinks += "\r\n";
+        FPage += "\r\n";
     }
 }
 
-std::string TPageBuilder::Build(int line, TRandomSource& random) {
+std::string_view TPageBuilder::Build(int line, TRandomSource& random) {
+    FPage.clear();
+    FPage += FPageParts.front();
+    if (FPageParts.size() == 1)
+        return FPage;
+    const std::size_t linksStart = FPage.size();
     AppendLinks(line, random);
-    std::string page;
-    std::size_t size = FLinks.size() * (FPageParts.size() - 1);
-    for (std::string_view part : FPageParts)
-        size += part.size();
-    page.reserve(size);
-    page += FPageParts.front();
-    for (std::size_t i = 1; i < FPageParts.size(); ++i) {
-        page += FLinks;
-        page += FPageParts[i];
+    const std::size_t linksSize = FPage.size() - linksStart;
+    FPage += FPageParts[1];
+    // Every further "{$Links}" gets the same links, copied from the first place.
+    for (std::size_t i = 2; i < FPageParts.size(); ++i) {
+        FPage.append(FPage, linksStart, linksSize);
+        FPage += FPageParts[i];
     }
-    return page;
+    return FPage;
 }

@@ -12,10 +12,10 @@ TZTTombolaRec ParseSiteLine(std::string_view line, std::string_view runningFolde
     // Cutting from a view keeps a long line linear: only the tokens are copied.
     std::string_view work = line;
     TZTTombolaRec rec;
-    rec.Name = CutToken(work, ",");
-    rec.URL = CutToken(work, ",");
-    rec.Exp = CutToken(work, ",");
-    const std::string rawFolder = CutToken(work, ",");
+    rec.Name = CutTokenView(work, ",");
+    rec.URL = CutTokenView(work, ",");
+    rec.Exp = CutTokenView(work, ",");
+    const std::string_view rawFolder = CutTokenView(work, ",");
     rec.Folder = ReplaceAll(rawFolder, RunningFolderTag, runningFolder, true);
     if (rest != nullptr) {
         rest->assign(work);

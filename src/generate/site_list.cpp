@@ -3,6 +3,7 @@
 #include "generate/fold_hash.h"
 #include "platform/casefold.h"
 #include "platform/cp932.h"
+#include "text/byte_scan.h"
 #include "text/mbstring.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 #include <string>
 
 namespace {
-
-constexpr std::string_view PieceStops{"\r\n\0", 3};
 
 // The pieces of one line followed by CR LF, as TLightStrings::SetText cuts a text into lines:
 // a piece ends at CR, LF or CR LF, and a zero byte ends the whole text.
@@ -26,7 +25,7 @@ public:
             FDone = FZero = true;
             return false;
         }
-        const std::size_t stop = std::min(FLine.find_first_of(PieceStops, FPos), FLine.size());
+        const std::size_t stop = std::min(LineStopBytes.Find(FLine, FPos), FLine.size());
         piece = FLine.substr(FPos, stop - FPos);
         if (stop == FLine.size()) {
             // The CR LF that joins the line to the next one ends this piece.
@@ -71,9 +70,20 @@ TSiteList::TSiteList(std::string_view text) {
 // Decided once here, so that drawing a link needs no look at the text of a unit whose link is
 // already filled.
 void TSiteList::MarkSwallowingUnits() {
+    if (FUnitStart.empty()) {
+        // Every line is one unit: only its end needs a look.
+        for (int line = 0; line < LineCount(); ++line) {
+            if (!EndsInHalfCharacter(Line(line)))
+                continue;
+            if (FSwallows.empty())
+                FSwallows.resize(static_cast<std::size_t>(UnitCount()));
+            FSwallows[static_cast<std::size_t>(line)] = true;
+        }
+        return;
+    }
     int unit = 0;
-    for (std::string_view line : FLines) {
-        TPieceCursor cursor(line);
+    for (int i = 0; i < LineCount(); ++i) {
+        TPieceCursor cursor(Line(i));
         for (std::string_view piece; cursor.Next(piece); ++unit) {
             if (!EndsInHalfCharacter(piece))
                 continue;
@@ -85,22 +95,28 @@ void TSiteList::MarkSwallowingUnits() {
 }
 
 void TSiteList::SplitLines(std::string_view text) {
+    FText = text;
+    const bool wide = text.size() > UINT32_MAX;
     std::string_view rest = text;
     while (!rest.empty()) {
-        const std::string_view before = rest;
-        const std::string line = CutLine(rest);
-        FLines.push_back(before.substr(0, line.size()));
+        const std::string_view line = CutLineView(rest);
+        if (wide)
+            FWideLines.push_back(line);
+        else
+            FSpans.push_back({static_cast<std::uint32_t>(line.data() - text.data()),
+                              static_cast<std::uint32_t>(line.size())});
     }
-    FLines.shrink_to_fit();
+    FSpans.shrink_to_fit();
+    FWideLines.shrink_to_fit();
 }
 
 void TSiteList::CountUnits() {
-    const bool plain = std::ranges::none_of(FLines, [](std::string_view line) {
-        return line.find_first_of(PieceStops) != std::string_view::npos;
+    const bool plain = std::ranges::none_of(std::views::iota(0, LineCount()), [this](int line) {
+        return LineStopBytes.Find(Line(line)) != std::string_view::npos;
     });
     if (plain)
         return;
-    FUnitStart.reserve(FLines.size() + 1);
+    FUnitStart.reserve(static_cast<std::size_t>(LineCount()) + 1);
     int units = 0;
     for (int i = 0; i < LineCount(); ++i) {
         FUnitStart.push_back(units);
@@ -117,10 +133,10 @@ void TSiteList::CountUnits() {
 // Lines are sorted by their folded hash, so equal lines meet in one run and only lines of a run
 // are compared; sorting numbers stays in cache where a hash table of long lines would not.
 std::size_t TSiteList::AssignClasses() {
-    const std::size_t lineCount = FLines.size();
+    const auto lineCount = static_cast<std::size_t>(LineCount());
     std::vector<std::pair<std::size_t, int>> byHash(lineCount);
     for (std::size_t i = 0; i < lineCount; ++i)
-        byHash[i] = {HashIgnoreCase(FLines[i]), static_cast<int>(i)};
+        byHash[i] = {HashIgnoreCase(Line(static_cast<int>(i))), static_cast<int>(i)};
     std::sort(byHash.begin(), byHash.end());
     FLineClass.assign(lineCount, -1);
     int classCount = 0;
@@ -136,7 +152,8 @@ std::size_t TSiteList::AssignClasses() {
             FLineClass[line] = classCount;
             for (std::size_t k = j + 1; k < end; ++k) {
                 const auto other = static_cast<std::size_t>(byHash[k].second);
-                if (FLineClass[other] < 0 && SameTextIgnoreCase(FLines[line], FLines[other]))
+                if (FLineClass[other] < 0 &&
+                    SameTextIgnoreCase(Line(static_cast<int>(line)), Line(static_cast<int>(other))))
                     FLineClass[other] = classCount;
             }
             ++classCount;
@@ -147,8 +164,15 @@ std::size_t TSiteList::AssignClasses() {
 }
 
 void TSiteList::GroupClasses() {
-    const std::size_t lineCount = FLines.size();
-    std::vector<int> classSize(AssignClasses(), 0);
+    const auto lineCount = static_cast<std::size_t>(LineCount());
+    const std::size_t classes = AssignClasses();
+    if (classes == lineCount) {
+        // A line's candidates are then all other lines: no table is needed to skip its class.
+        FDistinct = true;
+        std::vector<int>().swap(FLineClass);
+        return;
+    }
+    std::vector<int> classSize(classes, 0);
     for (const int cls : FLineClass)
         ++classSize[static_cast<std::size_t>(cls)];
     const std::size_t classCount = classSize.size();
@@ -195,11 +219,27 @@ int TSiteList::ClassCandidateCount(int cls) const {
     return UnitStart(*stop + 1) - unitsBefore(std::lower_bound(first, last, *stop));
 }
 
+// The candidates of a line equal to no other line: every unit up to the end, or through the
+// first line with a zero byte other than its own, less its own units when they come before.
+int TSiteList::DistinctCandidateCount(int line) const {
+    const int own = UnitStart(line + 1) - UnitStart(line);
+    const auto stop =
+        std::ranges::find_if(FStopLines, [line](int stopLine) { return stopLine != line; });
+    if (stop == FStopLines.end())
+        return UnitStart(LineCount()) - own;
+    return UnitStart(*stop + 1) - (line < *stop ? own : 0);
+}
+
 int TSiteList::CandidateCount(int line) const {
+    if (FDistinct)
+        return DistinctCandidateCount(line);
     return FClassCandidates[static_cast<std::size_t>(FLineClass[static_cast<std::size_t>(line)])];
 }
 
 int TSiteList::CandidateUnit(int line, int position) const {
+    if (FDistinct)
+        return position < UnitStart(line) ? position
+                                          : position + UnitStart(line + 1) - UnitStart(line);
     const std::size_t cls = static_cast<std::size_t>(FLineClass[static_cast<std::size_t>(line)]);
     const int first = FClassFirst[cls];
     const int count = FClassFirst[cls + 1] - first;

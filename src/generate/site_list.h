@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +17,11 @@ class TSiteList {
 public:
     explicit TSiteList(std::string_view text);
 
-    int LineCount() const noexcept { return static_cast<int>(FLines.size()); }
-    std::string_view Line(int line) const { return FLines[static_cast<std::size_t>(line)]; }
+    int LineCount() const noexcept { return static_cast<int>(FSpans.size() + FWideLines.size()); }
+    std::string_view Line(int line) const {
+        const auto i = static_cast<std::size_t>(line);
+        return FWideLines.empty() ? FText.substr(FSpans[i].Start, FSpans[i].Length) : FWideLines[i];
+    }
 
     // Pieces of all lines together; units are numbered 0 .. UnitCount() - 1.
     int UnitCount() const { return UnitStart(LineCount()); }
@@ -31,24 +35,52 @@ public:
     bool UnitSwallowsLineBreak(int unit) const {
         return !FSwallows.empty() && FSwallows[static_cast<std::size_t>(unit)];
     }
+    // True when no unit swallows a line break: every drawn unit is then one link.
+    bool UnitsStandAlone() const noexcept { return FSwallows.empty(); }
+
+    // Ask the memory for what UnitText and the unit's text will read. The units of a page lie
+    // anywhere in a long list; asking for all of them before reading any lets their fetches
+    // overlap instead of waiting for one after the other.
+    void PrefetchUnitPlace(int unit) const noexcept {
+        if (FWideLines.empty() && FUnitStart.empty())
+            Prefetch(&FSpans[static_cast<std::size_t>(unit)]);
+    }
+    void PrefetchUnitText(std::string_view text) const noexcept { Prefetch(text.data()); }
 
 private:
+    static void Prefetch([[maybe_unused]] const void* address) noexcept {
+#if defined(__GNUC__)
+        __builtin_prefetch(address);
+#endif
+    }
     void SplitLines(std::string_view text);
     void CountUnits();
     std::size_t AssignClasses();
     void GroupClasses();
     void MarkSwallowingUnits();
     int ClassCandidateCount(int cls) const;
+    int DistinctCandidateCount(int line) const;
     // Units before the line; LineCount() gives the total.
     int UnitStart(int line) const;
 
-    std::vector<std::string_view> FLines;
+    // Where each line lies in the text: eight bytes a line instead of a view's sixteen, which
+    // at a million sites is memory a run can keep; a text beyond 4 GB keeps whole views.
+    struct TLineSpan {
+        std::uint32_t Start;
+        std::uint32_t Length;
+    };
+    std::string_view FText;
+    std::vector<TLineSpan> FSpans;
+    std::vector<std::string_view> FWideLines;
     // Units before each line (one more entry for the end); empty while every line is one unit.
     std::vector<int> FUnitStart;
     // Lines holding a zero byte, in order: the first one a site sees ends its candidates.
     std::vector<int> FStopLines;
     // By unit; empty while no unit swallows a line break, as with every ordinary list.
     std::vector<bool> FSwallows;
+    // True when no two lines are equal ignoring case, as in almost every list: each line is a
+    // class of its own and the class tables below stay empty.
+    bool FDistinct = false;
     std::vector<int> FLineClass;
     // The lines of each class, class after class, each class in list order, beside the units
     // of the class's lines up to and including that one.

@@ -2,7 +2,9 @@
 
 #include "platform/cp932.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -52,6 +54,43 @@ bool MatchesAt(std::string_view text, std::size_t at, std::string_view pattern) 
     return true;
 }
 
+// The next place at or after from where the byte is either of two values (the same value twice
+// for a byte without letter case); text.size() when there is none.
+std::size_t FindEither(std::string_view text, std::size_t from, unsigned char a, unsigned char b) {
+    if (from >= text.size())
+        return text.size();
+    const std::size_t n = text.size() - from;
+    const void* atA = std::memchr(text.data() + from, a, n);
+    const std::size_t offsetA =
+        atA == nullptr ? text.size()
+                       : static_cast<std::size_t>(static_cast<const char*>(atA) - text.data());
+    if (a == b)
+        return offsetA;
+    const void* atB = std::memchr(text.data() + from, b, std::min(n, offsetA - from));
+    return atB == nullptr ? offsetA
+                          : static_cast<std::size_t>(static_cast<const char*>(atB) - text.data());
+}
+
+// A pattern starting with a single-byte character can only match where the text holds that byte
+// in either letter case: the search jumps there with memchr and compares only at those places
+// that start a character, found by walking forward from the last known character start.
+std::size_t FindFromFirstByte(std::string_view text, std::string_view pattern, std::size_t from,
+                              unsigned char first) {
+    const bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
+    const auto upper = static_cast<unsigned char>(letter ? (first & ~0x20u) : first);
+    const auto lower = static_cast<unsigned char>(letter ? (first | 0x20u) : first);
+    std::size_t boundary = from;
+    for (std::size_t at = FindEither(text, from, upper, lower);
+         at < text.size() && pattern.size() <= text.size() - at;
+         at = FindEither(text, at + 1, upper, lower)) {
+        while (boundary < at)
+            boundary += IsLeadByte(text[boundary]) ? 2 : 1;
+        if (boundary == at && MatchesAt(text, at, pattern))
+            return at;
+    }
+    return std::string_view::npos;
+}
+
 } // namespace
 
 bool SameTextIgnoreCase(std::string_view a, std::string_view b) {
@@ -64,6 +103,20 @@ std::size_t HashIgnoreCase(std::string_view text) noexcept {
     // FNV-1a over the folded characters; a rare collision only costs one more comparison.
     std::uint64_t hash = 14695981039346656037ull;
     for (std::size_t i = 0; i < text.size();) {
+        // Single-byte characters, by far the most, fold without the full character test.
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (!IsLeadByte(b)) {
+            hash = (hash ^ ((b >= 'a' && b <= 'z') ? b - 0x20u : b)) * 1099511628211ull;
+            ++i;
+            continue;
+        }
+        // Only pairs led by 0x82 to 0x84 hold letters with a case; others are their own fold.
+        if ((b < 0x82 || b > 0x84) && i + 1 < text.size()) {
+            hash = (hash ^ static_cast<unsigned char>(text[i + 1])) * 1099511628211ull;
+            hash = (hash ^ b) * 1099511628211ull;
+            i += 2;
+            continue;
+        }
         std::size_t length = 1;
         const std::uint32_t code = FoldedCharAt(text, i, length);
         hash = (hash ^ (code & 0xFF)) * 1099511628211ull;
@@ -77,6 +130,9 @@ std::size_t HashIgnoreCase(std::string_view text) noexcept {
 std::size_t FindIgnoreCase(std::string_view text, std::string_view pattern, std::size_t from) {
     if (pattern.empty())
         return std::string_view::npos;
+    const auto first = static_cast<unsigned char>(pattern[0]);
+    if (!IsLeadByte(first))
+        return FindFromFirstByte(text, pattern, from, first);
     for (std::size_t i = from; i < text.size() && pattern.size() <= text.size() - i;) {
         if (MatchesAt(text, i, pattern))
             return i;

@@ -4,6 +4,7 @@
 #include "platform/cp932.h"
 #include "platform/exception.h"
 #include "platform/files.h"
+#include "text/byte_scan.h"
 #include "text/mbstring.h"
 
 #include <algorithm>
@@ -18,8 +19,6 @@ constexpr int GrowthStep = 32;
 // Lines are guessed at 28 bytes each when a whole text or file is taken in, so the slots are
 // reserved once instead of growing line by line.
 constexpr std::size_t BytesPerLineGuess = 28;
-
-constexpr std::string_view LineStops{"\r\n\0", 3};
 
 int SizeHint(std::size_t bytes) {
     return static_cast<int>(std::min<std::size_t>(
@@ -80,6 +79,11 @@ int TLightStrings::Add(std::string line) {
         SetCapacity(FCapacity + GrowthStep);
     FItems.push_back(std::move(line));
     return FCount++;
+}
+
+void TLightStrings::ReserveSlots(int count) {
+    if (count > 0)
+        FItems.reserve(static_cast<std::size_t>(std::min(count, MaxListSize)));
 }
 
 void TLightStrings::Clear() {
@@ -143,7 +147,7 @@ void TLightStrings::SetText(std::string_view text) {
     std::size_t pos = 0;
     // A zero byte ends the text as it would end a C string.
     while (pos < text.size() && text[pos] != '\0') {
-        const std::size_t stop = std::min(text.find_first_of(LineStops, pos), text.size());
+        const std::size_t stop = std::min(LineStopBytes.Find(text, pos), text.size());
         Add(std::string(text.substr(pos, stop - pos)));
         pos = stop;
         if (pos < text.size() && text[pos] == '\r')

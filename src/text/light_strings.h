@@ -35,6 +35,10 @@ public:
     virtual int IndexOf(std::string_view text) const;
 
     int Add(std::string line);
+    // Memory for lines known to come, taken at once: a long run of Add then never moves the
+    // lines to a larger array, which would hold both arrays for a moment. The capacity the list
+    // reports is not changed.
+    void ReserveSlots(int count);
     void Clear();
     void Delete(int index);
     void Exchange(int i, int j);

@@ -106,20 +106,15 @@ constexpr TStopTable CrStops{std::string_view("\r")};
 constexpr TStopTable LfStops{std::string_view("\n")};
 
 // Cuts the token before the separator found by the table; the view keeps what follows it.
-std::string CutWith(std::string_view& text, const TStopTable& stops) {
+std::string_view CutWith(std::string_view& text, const TStopTable& stops) {
     const Size at = stops.FindSeparator(text);
-    if (at == std::string_view::npos) {
-        std::string token(text);
-        text = {};
-        return token;
-    }
-    std::string token(text.substr(0, at));
-    text.remove_prefix(at + 1);
+    const std::string_view token = text.substr(0, at);
+    text = at == std::string_view::npos ? std::string_view{} : text.substr(at + 1);
     return token;
 }
 
-std::string CutLineOfView(std::string_view& text) {
-    std::string line = CutWith(text, CrStops);
+std::string_view CutLineOfView(std::string_view& text) {
+    const std::string_view line = CutWith(text, CrStops);
     // Whatever stands between the CR and the next LF goes with the line break.
     const Size lf = LfStops.FindSeparator(text);
     text = lf == std::string_view::npos ? std::string_view{} : text.substr(lf + 1);
@@ -253,11 +248,19 @@ std::string CutToken(std::string& text, std::string_view separators) {
 }
 
 std::string CutToken(std::string_view& text, std::string_view separators) {
+    return std::string(CutTokenView(text, separators));
+}
+
+std::string_view CutTokenView(std::string_view& text, std::string_view separators) {
     if (separators.empty()) {
-        std::string token(text);
+        const std::string_view token = text;
         text = {};
         return token;
     }
+    // Site lines are cut at commas many times a run; their table is made once.
+    static constexpr TStopTable CommaStops{std::string_view(",")};
+    if (separators == ",")
+        return CutWith(text, CommaStops);
     return CutWith(text, TStopTable(separators));
 }
 
@@ -276,12 +279,16 @@ std::string TrimSpaces(std::string_view text) {
 
 std::string CutLine(std::string& text) {
     std::string_view rest = text;
-    std::string line = CutLineOfView(rest);
+    std::string line(CutLineOfView(rest));
     text.erase(0, text.size() - rest.size());
     return line;
 }
 
 std::string CutLine(std::string_view& text) {
+    return std::string(CutLineOfView(text));
+}
+
+std::string_view CutLineView(std::string_view& text) {
     return CutLineOfView(text);
 }
 

@@ -20,6 +20,8 @@ std::string CutToken(std::string& text, std::string_view separators);
 // The same over a view: the view shrinks from the front and nothing is copied but the token,
 // so cutting a long text piece by piece stays linear in its size.
 std::string CutToken(std::string_view& text, std::string_view separators);
+// The same as a view into the text.
+std::string_view CutTokenView(std::string_view& text, std::string_view separators);
 
 void TrimLeftSpaces(std::string& text);
 void TrimRightSpaces(std::string& text);
@@ -27,6 +29,8 @@ std::string TrimSpaces(std::string_view text);
 
 std::string CutLine(std::string& text);
 std::string CutLine(std::string_view& text);
+// The same as a view into the text, for walking a long text without copying its lines.
+std::string_view CutLineView(std::string_view& text);
 
 std::string StripLeadingLineBreaks(std::string_view text);
 std::string StripTrailingLineBreaks(std::string_view text);

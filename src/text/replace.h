@@ -8,3 +8,7 @@
 // fold as the platform's case folding says. An empty pattern leaves the text unchanged.
 std::string ReplaceAll(std::string_view text, std::string_view pattern,
                        std::string_view replacement, bool ignoreCase);
+
+// The same, appended to out, so a buffer kept from call to call needs no allocation.
+void AppendReplaced(std::string& out, std::string_view text, std::string_view pattern,
+                    std::string_view replacement, bool ignoreCase);

@@ -91,6 +91,22 @@ TEST_F(TextFiles, SaveWritesEveryLineWithCrLfAndLoadReadsItBack) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"page.html"});
 }
 
+// A text already in file form is written as it is, without a copy; any other is converted.
+TEST_F(TextFiles, FileTextOfIsTheTextItselfWhenItIsAlreadyInFileForm) {
+    std::string scratch = "left over";
+    for (const FileTextCase& c : FileTextCases()) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        const std::string_view bytes = FileTextOf(c.text, scratch);
+        EXPECT_EQ(bytes, c.bytes);
+        EXPECT_EQ(bytes.data() == c.text.data(), c.text == c.bytes);
+    }
+    for (const std::string& text : {"a\r\nb\r\n"s, "a\r\n\r"s, "a\n"s, "a\r\r\n"s, "a\r\n\0"s}) {
+        const std::string_view bytes = FileTextOf(text, scratch);
+        EXPECT_EQ(bytes, ToFileText(text)) << testing::PrintToString(text);
+        EXPECT_EQ(bytes.data() == text.data(), text == ToFileText(text));
+    }
+}
+
 TEST_F(TextFiles, LoadTurnsEveryBreakIntoCrLf) {
     WriteRaw("raw.txt", "a\rb\nc");
     EXPECT_EQ(LoadTextFile(Path("raw.txt")), "a\r\nb\r\nc\r\n");

@@ -123,10 +123,11 @@ TEST(Fairness, PagesOfOneSiteAreDrawnIndependently) {
     const std::string siteList = SiteList(5);
     const std::string candidates = "s1,u1,,\r\ns2,u2,,\r\ns3,u3,,\r\ns4,u4,,\r\n";
     TSiteList sites(siteList);
-    TPageBuilder builder(sites, "{$Name}", "{$Links}", 1, 2);
+    TPageBuilder builder(sites, "{$Name}", "{$Links}", 1);
     const std::vector<std::pair<const char*, std::function<std::string(TRandomSource&)>>> builders =
         {
-            {"engine", [&](TRandomSource& random) { return builder.Build(0, random); }},
+            {"engine",
+             [&](TRandomSource& random) { return std::string(builder.Build(0, random)); }},
             {"BuildPage",
              [&](TRandomSource& random) {
                  return BuildPage("{$Name}", "{$Links}", candidates, 1, random);

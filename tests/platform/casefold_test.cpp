@@ -97,4 +97,79 @@ TEST(HashIgnoreCase, AgreesWithTheComparisonOnRandomTwins) {
     }
 }
 
+// The search jumps to the pattern's first byte; held against a walk over every character start
+// that compares character by character, on texts where only ASCII letters fold and trail bytes
+// look like braces, letters and dollars.
+TEST(CaseFold, FindIgnoreCaseEqualsAWalkOverEveryCharacterStart) {
+    const std::string alphabet[] = {"{",
+                                    "$",
+                                    "a",
+                                    "A",
+                                    "n",
+                                    "N",
+                                    "}",
+                                    "\x81",
+                                    "\x83{",
+                                    "\x83"
+                                    "a",
+                                    "\x81\x81",
+                                    "x",
+                                    "\x81$"};
+    std::mt19937 rng(3);
+    const auto glue = [&](int most) {
+        std::string text;
+        for (int i = static_cast<int>(rng() % static_cast<unsigned>(most + 1)); i > 0; --i)
+            text += alphabet[rng() % std::size(alphabet)];
+        return text;
+    };
+    const auto fold = [](unsigned char b) {
+        return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 0x20) : b;
+    };
+    // Compares at a character start: a pattern character of one byte needs a text character of
+    // one byte, a pair the same pair; a lone lead byte at the pattern's end matches that byte.
+    const auto matchesAt = [&](const std::string& text, std::size_t at, const std::string& p) {
+        std::size_t i = 0;
+        while (i < p.size()) {
+            const bool pairInPattern = IsLeadByte(p[i]) && i + 1 < p.size();
+            if (at + i >= text.size())
+                return false;
+            if (IsLeadByte(p[i]) && !pairInPattern)
+                return text[at + i] == p[i];
+            const bool pairInText = IsLeadByte(text[at + i]) && at + i + 1 < text.size();
+            if (pairInPattern != pairInText)
+                return false;
+            if (pairInPattern) {
+                if (text.compare(at + i, 2, p, i, 2) != 0)
+                    return false;
+                i += 2;
+            } else {
+                if (fold(static_cast<unsigned char>(text[at + i])) !=
+                    fold(static_cast<unsigned char>(p[i])))
+                    return false;
+                ++i;
+            }
+        }
+        return true;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = glue(12);
+        const std::string pattern = glue(3);
+        const std::size_t from = rng() % 3;
+        std::size_t expected = std::string::npos;
+        std::size_t start = 0;
+        while (start < from)
+            start += IsLeadByte(text[start]) ? 2 : 1;
+        for (std::size_t i = start; !pattern.empty() && i < text.size();
+             i += IsLeadByte(text[i]) ? 2 : 1) {
+            if (pattern.size() <= text.size() - i && matchesAt(text, i, pattern)) {
+                expected = i;
+                break;
+            }
+        }
+        ASSERT_EQ(FindIgnoreCase(text, pattern, start), expected)
+            << testing::PrintToString(text) << " " << testing::PrintToString(pattern) << " "
+            << start;
+    }
+}
+
 } // namespace

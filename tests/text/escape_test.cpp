@@ -59,6 +59,24 @@ TEST(UnescapeLineBreaksTest, TurnsMarkersBackCaseSensitively) {
     }
 }
 
+// The one-pass form used for stored pages gives the bytes of the stepwise one, after whatever
+// the buffer already held.
+TEST(EscapeLineBreaksTest, OnePassEqualsTheSteps) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 5000; ++round) {
+        const std::string text = RandomText(rng, round % 10 == 0 ? 1000 : 40);
+        std::string out = "kept=";
+        AppendEscapedLineBreaks(out, text);
+        ASSERT_EQ(out, "kept=" + EscapeLineBreaks(text)) << testing::PrintToString(text);
+    }
+    for (const std::string text : {"", "\r\n", "\r\n\r\n", "\x81\r\n", "\x81\x81\r\n", "a\x81\t\t",
+                                   "\r\na\r\n\tb\r\n\r\n"}) {
+        std::string out;
+        AppendEscapedLineBreaks(out, text);
+        EXPECT_EQ(out, EscapeLineBreaks(text)) << testing::PrintToString(text);
+    }
+}
+
 // Without '#' in the text no marker can be faked, so the round trip gives back the text without
 // its outer CR LF pairs, whatever else it holds.
 TEST(EscapeLineBreaksTest, RoundTripKeepsEverythingButOuterPairs) {
