@@ -2,8 +2,10 @@
 # Installs the Debian packages the build needs, only those that are missing.
 # Sourced by ./test and ./run; extra package names may be passed as arguments.
 quastor_install_deps() {
+    # desktop-file-utils and appstream validate the menu entry and metainfo; dpkg-dev and file
+    # let CPack compute the Debian package's dependencies.
     local wanted=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-                  fonts-noto-cjk "$@")
+                  fonts-noto-cjk desktop-file-utils appstream dpkg-dev file "$@")
     local missing=()
     local p
     for p in "${wanted[@]}"; do

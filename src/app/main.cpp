@@ -1,7 +1,9 @@
+#include "app/app_identity.h"
 #include "app/form1.h"
 #include "platform/cp932.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cfenv>
 
 int main(int argc, char* argv[]) {
@@ -14,9 +16,14 @@ int main(int argc, char* argv[]) {
     // The tool reads no command line, Qt's own options included.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
+    NameApplication();
     Application().SetTitle(Sjis("Vellumo Quastor 4号"));
     TForm1 form;
     form.Startup();
     form.show();
+    // For the install tests alone, which start the installed program offscreen and need it to go
+    // through a whole start and close (files saved) by itself. No user-facing behaviour reads it.
+    if (qEnvironmentVariableIsSet("QUASTOR_TEST_CLOSE_AFTER_START"))
+        QTimer::singleShot(0, &form, &QWidget::close);
     return Application().Run();
 }

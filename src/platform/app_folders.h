@@ -1,11 +1,24 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-// Where the settings file and the template file are kept, ending in the path delimiter. Every
-// program of the system asks here, so that where an installed copy keeps its files is decided
-// in one place.
+// The names an installed copy files its folders under. The window hands them to Qt as its
+// organisation and application names, so these folders are the ones Qt's AppConfigLocation and
+// AppDataLocation name; the batch program has no Qt and follows the same rule written out here.
+inline constexpr std::string_view AppOrganizationName = "Vellumo";
+inline constexpr std::string_view AppName = "Quastor";
+
+// A portable copy is one whose executable's folder this user may write: it keeps its files
+// beside the executable, as a copy unpacked anywhere always has. Any other copy is installed.
+bool IsPortableCopy();
+
+// Where the settings file and the template file are kept, ending in the path delimiter: the
+// executable's folder for a portable copy; for an installed copy the user's configuration folder
+// (created when missing, since the first save would fail without it). Every program of the
+// system asks here, so the decision is made in one place.
 std::string ConfigFolder();
 
-// What "{$RunningFolder}" stands for in a site list, ending in the path delimiter.
+// What "{$RunningFolder}" stands for in a site list, ending in the path delimiter: the
+// executable's folder for a portable copy, the user's data folder for an installed one.
 std::string DefaultRunningFolder();

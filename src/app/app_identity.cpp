@@ -1,0 +1,15 @@
+#include "app/app_identity.h"
+
+#include "platform/app_folders.h"
+
+#include <QGuiApplication>
+#include <QString>
+
+void NameApplication() {
+    const auto latin1 = [](std::string_view name) {
+        return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    };
+    QCoreApplication::setOrganizationName(latin1(AppOrganizationName));
+    QCoreApplication::setApplicationName(latin1(AppName));
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUASTOR_DESKTOP_ID));
+}

@@ -1,0 +1,73 @@
+# Shared by the install tests. Arguments: BUILD_DIR VERSION APP_ID WITH_BATCH(yes|no).
+set -euo pipefail
+build=$1
+version=$2
+app_id=$3
+with_batch=$4
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+scratch=$(mktemp -d)
+# A test may have taken write permission away from a folder; give it back so all can go.
+trap 'chmod -R u+w "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
+
+# What Qt's offscreen platform says on every start; anything else on stderr is a fault.
+offscreen_notices=$scratch/offscreen_notices
+printf '%s\n' 'This plugin does not support propagateSizeHints()' >"$offscreen_notices"
+
+# Runs a program with a clean environment whose home is HOME_DIR, so that nothing of the
+# machine's own user leaks in and nothing is written to it.
+run_as_user() {
+    local home=$1
+    shift
+    mkdir -p "$home" "$scratch/runtime"
+    chmod 700 "$scratch/runtime"
+    env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$scratch/runtime" \
+        QT_QPA_PLATFORM=offscreen timeout 60 "$@"
+}
+
+# start_window QUASTOR HOME_DIR: the window starts offscreen, closes by itself (saving what it
+# saves at close), ends with status 0 and prints nothing alarming.
+start_window() {
+    local program=$1 home=$2 log=$scratch/window.log status=0
+    run_as_user "$home" env QUASTOR_TEST_CLOSE_AFTER_START=1 "$program" >"$log" 2>&1 ||
+        status=$?
+    [ "$status" -eq 0 ] || fail "$program ended with status $status: $(cat "$log")"
+    local other
+    other=$(grep -v -x -F -f "$offscreen_notices" "$log" || true)
+    [ -z "$other" ] || fail "$program printed: $other"
+}
+
+# check_batch QUASTOR_BATCH: --help and --version answer with status 0, the version being the
+# build's.
+check_batch() {
+    local program=$1 out
+    out=$(run_as_user "$scratch/batch-home" "$program" --help) ||
+        fail "$program --help failed"
+    [ -n "$out" ] || fail "$program --help printed nothing"
+    out=$(run_as_user "$scratch/batch-home" "$program" --version) ||
+        fail "$program --version failed"
+    grep -q -F "$version" <<<"$out" || fail "$program --version says '$out', not $version"
+}
+
+# check_tree PREFIX: the files a desktop needs are where it looks for them.
+check_tree() {
+    local prefix=$1 program
+    for program in quastor $([ "$with_batch" = yes ] && echo quastor-batch); do
+        [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing or not executable"
+    done
+    local desktop=$prefix/share/applications/$app_id.desktop
+    local icon=$prefix/share/icons/hicolor/scalable/apps/$app_id.svg
+    local metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+    for file in "$desktop" "$icon" "$metainfo"; do
+        [ -s "$file" ] || fail "${file#"$prefix"/} is missing"
+    done
+    grep -q '<svg' "$icon" || fail "the icon is not an SVG image"
+    grep -q -x "Icon=$app_id" "$desktop" || fail "the menu entry does not name the icon"
+    grep -q -x "Exec=quastor" "$desktop" || fail "the menu entry does not start quastor"
+    grep -q -F "<release version=\"$version\"" "$metainfo" ||
+        fail "the metainfo does not carry version $version"
+}

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# `cmake --install` into a scratch prefix: the installed tree, the two desktop validators, and
+# both programs starting from there, as a portable copy and as an installed one.
+source "$(dirname "$0")/common.sh"
+
+prefix=$scratch/prefix
+cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
+    fail "cmake --install failed: $(cat "$scratch/install.log")"
+check_tree "$prefix"
+
+report=$(desktop-file-validate "$prefix/share/applications/$app_id.desktop" 2>&1) ||
+    fail "desktop-file-validate rejects the menu entry: $report"
+[ -z "$report" ] || fail "desktop-file-validate has remarks: $report"
+report=$(appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" 2>&1) ||
+    fail "appstreamcli rejects the metainfo: $report"
+report=$(appstreamcli validate-tree --no-net "$prefix" 2>&1) ||
+    fail "appstreamcli rejects the installed tree: $report"
+
+if [ "$with_batch" = yes ]; then
+    check_batch "$prefix/bin/quastor-batch"
+fi
+
+# A copy whose folder its user may write keeps everything there.
+start_window "$prefix/bin/quastor" "$scratch/portable-home"
+[ ! -e "$scratch/portable-home/.config" ] ||
+    fail "a portable copy wrote to the user's configuration folder"
+
+# The same copy in a folder nobody may write is an installed one, whoever runs it.
+chmod a-w "$prefix/bin"
+before=$(ls -A "$prefix/bin")
+start_window "$prefix/bin/quastor" "$scratch/installed-home"
+[ "$(ls -A "$prefix/bin")" = "$before" ] || fail "an installed copy wrote beside its executable"
+echo "installed tree, validators and start-up checked"

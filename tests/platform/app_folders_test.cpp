@@ -1,0 +1,199 @@
+#include "platform/app_folders.h"
+#include "platform/cp932.h"
+#include "platform/exe_path.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <pwd.h>
+#include <random>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets or clears one environment variable for the life of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, std::optional<std::string> value) : FName(name) {
+        if (const char* old = std::getenv(name))
+            FOld = old;
+        Apply(value);
+    }
+    ~ScopedVariable() { Apply(FOld); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    void Apply(const std::optional<std::string>& value) {
+        if (value)
+            ::setenv(FName, value->c_str(), 1);
+        else
+            ::unsetenv(FName);
+    }
+    const char* FName;
+    std::optional<std::string> FOld;
+};
+
+class AppFoldersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FRealExe = ExecutablePath();
+        FRoot = fs::temp_directory_path() /
+                ("quastor-folders-" + std::to_string(std::random_device{}()));
+        fs::create_directories(FRoot / "bin");
+        SetExecutablePathForTesting(Utf8ToCp932((FRoot / "bin" / "quastor").string()));
+    }
+    void TearDown() override {
+        SetExecutablePathForTesting(FRealExe);
+        fs::permissions(FRoot / "bin", fs::perms::owner_all);
+        fs::remove_all(FRoot);
+    }
+    // The CP932 form of a folder below the test root, ending in the delimiter as the answers do.
+    std::string Folder(const std::string& below) const {
+        return Utf8ToCp932((FRoot / below).string()) + "/";
+    }
+    void MakeProgramFolderReadOnly() {
+        fs::permissions(FRoot / "bin", fs::perms::owner_read | fs::perms::owner_exec |
+                                           fs::perms::group_read | fs::perms::group_exec |
+                                           fs::perms::others_read | fs::perms::others_exec);
+    }
+
+    fs::path FRoot;
+    std::string FRealExe;
+};
+
+TEST_F(AppFoldersTest, APortableCopyKeepsEverythingBesideTheExecutable) {
+    ScopedVariable config("XDG_CONFIG_HOME", (FRoot / "config").string());
+    ScopedVariable data("XDG_DATA_HOME", (FRoot / "data").string());
+    EXPECT_TRUE(IsPortableCopy());
+    EXPECT_EQ(ConfigFolder(), Folder("bin"));
+    EXPECT_EQ(DefaultRunningFolder(), Folder("bin"));
+    EXPECT_FALSE(fs::exists(FRoot / "config"));
+    EXPECT_FALSE(fs::exists(FRoot / "data"));
+}
+
+// Also as the superuser, whom no permission stops: the folder's mode decides.
+TEST_F(AppFoldersTest, AReadOnlyProgramFolderMakesAnInstalledCopy) {
+    ScopedVariable config("XDG_CONFIG_HOME", (FRoot / "config").string());
+    ScopedVariable data("XDG_DATA_HOME", (FRoot / "data").string());
+    MakeProgramFolderReadOnly();
+    EXPECT_FALSE(IsPortableCopy());
+    EXPECT_EQ(ConfigFolder(), Folder("config/Vellumo/Quastor"));
+    EXPECT_TRUE(fs::is_directory(FRoot / "config" / "Vellumo" / "Quastor"));
+    EXPECT_EQ(DefaultRunningFolder(), Folder("data/Vellumo/Quastor"));
+    // Generation creates the site folders it needs; nothing is made ahead of it.
+    EXPECT_FALSE(fs::exists(FRoot / "data"));
+}
+
+TEST_F(AppFoldersTest, AMissingProgramFolderMakesAnInstalledCopy) {
+    ScopedVariable config("XDG_CONFIG_HOME", (FRoot / "config").string());
+    SetExecutablePathForTesting(Utf8ToCp932((FRoot / "gone" / "quastor").string()));
+    EXPECT_FALSE(IsPortableCopy());
+    EXPECT_EQ(ConfigFolder(), Folder("config/Vellumo/Quastor"));
+    SetExecutablePathForTesting("");
+    EXPECT_FALSE(IsPortableCopy());
+}
+
+// The owner's bits speak for the owner even where group and others could write.
+TEST_F(AppFoldersTest, TheOwnersBitsDecideForTheOwner) {
+    fs::permissions(FRoot / "bin", fs::perms::owner_read | fs::perms::owner_exec |
+                                       fs::perms::group_all | fs::perms::others_all);
+    EXPECT_FALSE(IsPortableCopy());
+    fs::permissions(FRoot / "bin", fs::perms::owner_all);
+    EXPECT_TRUE(IsPortableCopy());
+}
+
+// A folder of another user: only the superuser can hand one out, so only it runs this.
+TEST_F(AppFoldersTest, TheOthersBitsDecideForAFolderOfAnotherUser) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser to give the folder away";
+    const uid_t nobody = 65534;
+    ASSERT_EQ(::chown((FRoot / "bin").c_str(), nobody, nobody), 0);
+    fs::permissions(FRoot / "bin", fs::perms::owner_all | fs::perms::group_all |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_FALSE(IsPortableCopy());
+    fs::permissions(FRoot / "bin", fs::perms::others_write, fs::perm_options::add);
+    EXPECT_TRUE(IsPortableCopy());
+}
+
+TEST_F(AppFoldersTest, AConfigurationFolderThatCannotBeMadeIsStillNamed) {
+    { std::ofstream(FRoot / "file") << "x"; }
+    ScopedVariable config("XDG_CONFIG_HOME", (FRoot / "file").string());
+    MakeProgramFolderReadOnly();
+    EXPECT_EQ(ConfigFolder(), Folder("file/Vellumo/Quastor"));
+    EXPECT_TRUE(fs::is_regular_file(FRoot / "file"));
+}
+
+// The base-directory rule for both kinds of folder; values are relative to the test root.
+struct XdgCase {
+    const char* name;
+    std::optional<std::string> configHome;
+    std::optional<std::string> dataHome;
+    std::optional<std::string> home;
+    const char* config;
+    const char* data;
+};
+void PrintTo(const XdgCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class XdgRuleTest : public AppFoldersTest, public ::testing::WithParamInterface<XdgCase> {
+protected:
+    // Marks a value to be put below the test root.
+    std::optional<std::string> Below(const std::optional<std::string>& value) const {
+        if (!value || value->empty() || value->front() != '~')
+            return value;
+        return FRoot.string() + value->substr(1);
+    }
+};
+
+TEST_P(XdgRuleTest, NamesTheUsersFolders) {
+    const XdgCase& row = GetParam();
+    ScopedVariable config("XDG_CONFIG_HOME", Below(row.configHome));
+    ScopedVariable data("XDG_DATA_HOME", Below(row.dataHome));
+    ScopedVariable home("HOME", Below(row.home));
+    MakeProgramFolderReadOnly();
+    EXPECT_EQ(ConfigFolder(), Folder(row.config));
+    EXPECT_EQ(DefaultRunningFolder(), Folder(row.data));
+}
+
+const XdgCase kXdgCases[] = {
+    {"VariablesSet", "~/c", "~/d", "~/h", "c/Vellumo/Quastor", "d/Vellumo/Quastor"},
+    {"VariablesUnset", std::nullopt, std::nullopt, "~/h", "h/.config/Vellumo/Quastor",
+     "h/.local/share/Vellumo/Quastor"},
+    {"VariablesEmpty", "", "", "~/h", "h/.config/Vellumo/Quastor",
+     "h/.local/share/Vellumo/Quastor"},
+    {"RelativeVariablesIgnored", "c", "./d", "~/h", "h/.config/Vellumo/Quastor",
+     "h/.local/share/Vellumo/Quastor"},
+    {"StrayDelimitersDropped", "~//c/", "~/d//", "~/h/", "c/Vellumo/Quastor", "d/Vellumo/Quastor"},
+    {"HomeWithTrailingDelimiter", std::nullopt, std::nullopt, "~/h/", "h/.config/Vellumo/Quastor",
+     "h/.local/share/Vellumo/Quastor"},
+    {"JapaneseFolderNames", "~/設定", "~/データ", "~/h", "設定/Vellumo/Quastor",
+     "データ/Vellumo/Quastor"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, XdgRuleTest, ::testing::ValuesIn(kXdgCases),
+                         [](const ::testing::TestParamInfo<XdgCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+// Without HOME the password database names the home folder, not the root folder. The data
+// folder is asked because it is only named, never created, so the real home stays untouched.
+TEST_F(AppFoldersTest, WithoutHomeThePasswordDatabaseNamesTheHome) {
+    ScopedVariable data("XDG_DATA_HOME", std::nullopt);
+    ScopedVariable home("HOME", std::nullopt);
+    MakeProgramFolderReadOnly();
+    const passwd* entry = ::getpwuid(::geteuid());
+    if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] != '/')
+        GTEST_SKIP() << "this user has no home in the password database";
+    const fs::path expected = fs::path(entry->pw_dir) / ".local/share/Vellumo/Quastor";
+    EXPECT_EQ(DefaultRunningFolder(), Utf8ToCp932(expected.lexically_normal().string()) + "/");
+}
+
+} // namespace
