@@ -78,6 +78,18 @@ std::string AppFolderBelow(const std::string& base) {
     return IncludeTrailingPathDelimiter(Utf8ToCp932(clean));
 }
 
+// Missing folders are made for the user alone, as the base-directory rule asks: the settings
+// file may hold scrambled values that other users have no business reading.
+void CreatePrivateFolders(const std::string& folder) {
+    std::filesystem::path partial;
+    for (const std::filesystem::path& part : std::filesystem::path(Cp932ToUtf8(folder))) {
+        partial /= part;
+        // One that exists already stays as it is; a failure shows where the first file is
+        // written and its failure is reported.
+        ::mkdir(partial.c_str(), 0700);
+    }
+}
+
 std::string ExecutableFolder() {
     return ExtractFilePath(ExecutablePath());
 }
@@ -92,8 +104,7 @@ std::string ConfigFolder() {
     if (IsPortableCopy())
         return ExecutableFolder();
     std::string folder = AppFolderBelow(XdgBase("XDG_CONFIG_HOME", "/.config"));
-    // A failure shows later, where the first file is written and its failure is reported.
-    ForceDirectories(folder);
+    CreatePrivateFolders(folder);
     return folder;
 }
 

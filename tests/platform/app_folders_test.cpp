@@ -85,7 +85,12 @@ TEST_F(AppFoldersTest, AReadOnlyProgramFolderMakesAnInstalledCopy) {
     MakeProgramFolderReadOnly();
     EXPECT_FALSE(IsPortableCopy());
     EXPECT_EQ(ConfigFolder(), Folder("config/Vellumo/Quastor"));
-    EXPECT_TRUE(fs::is_directory(FRoot / "config" / "Vellumo" / "Quastor"));
+    // Made for this user alone, every level that was missing.
+    for (const fs::path& made : {FRoot / "config", FRoot / "config" / "Vellumo",
+                                 FRoot / "config" / "Vellumo" / "Quastor"}) {
+        ASSERT_TRUE(fs::is_directory(made)) << made;
+        EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
+    }
     EXPECT_EQ(DefaultRunningFolder(), Folder("data/Vellumo/Quastor"));
     // Generation creates the site folders it needs; nothing is made ahead of it.
     EXPECT_FALSE(fs::exists(FRoot / "data"));
