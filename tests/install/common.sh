@@ -53,11 +53,21 @@ check_batch() {
     grep -q -F "$version" <<<"$out" || fail "$program --version says '$out', not $version"
 }
 
-# check_tree PREFIX: the files a desktop needs are where it looks for them.
+# check_tree PREFIX: the files a desktop needs are where it looks for them, and nothing else
+# (a library or header of the build or of a test framework) came along.
 check_tree() {
-    local prefix=$1 program
+    local prefix=$1 program expected
+    expected=$(
+        printf '%s\n' bin/quastor "share/applications/$app_id.desktop" \
+            "share/icons/hicolor/scalable/apps/$app_id.svg" "share/metainfo/$app_id.metainfo.xml"
+        [ "$with_batch" = no ] || echo bin/quastor-batch
+    )
+    local found
+    found=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
+    [ "$found" = "$(sort <<<"$expected")" ] ||
+        fail "the installed files are not the expected ones:"$'\n'"$found"
     for program in quastor $([ "$with_batch" = yes ] && echo quastor-batch); do
-        [ -x "$prefix/bin/$program" ] || fail "bin/$program is missing or not executable"
+        [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
     done
     local desktop=$prefix/share/applications/$app_id.desktop
     local icon=$prefix/share/icons/hicolor/scalable/apps/$app_id.svg
