@@ -184,6 +184,7 @@ TEST_F(ComponentStockerTest, TheRunningFolderIsKeptAsAMarkerInItsExactLetterCase
     EXPECT_EQ(Stocker->ReadProperty(index), upper + "/out");
 
     // Where the executable has moved to by the next start is where the path comes back.
+    ASSERT_TRUE(ForceDirectories(ExeFolder + "/moved"));
     SetExecutablePathForTesting(ExeFolder + "/moved/quastor");
     TZTComponentStocker moved;
     moved.Add(&Sample, "Caption", "", skRunningFolder, "");
@@ -238,9 +239,11 @@ TEST_F(ComponentStockerTest, AnOwnFileThatCannotBeWrittenLosesNoOtherEntry) {
 }
 
 TEST_F(ComponentStockerTest, TheStockFolderIsMadeWhenMissing) {
+    // A copy in a folder that is missing counts as installed; a portable one elsewhere stocks
+    // beside itself.
+    ASSERT_TRUE(ForceDirectories(ExeFolder + "/new/folder"));
     SetExecutablePathForTesting(ExeFolder + "/new/folder/quastor");
     TZTComponentStocker stocker;
-    EXPECT_TRUE(DirectoryExists(ExeFolder + "/new/folder"));
     EXPECT_EQ(stocker.StockFolder(), ExeFolder + "/new/folder/");
     EXPECT_EQ(stocker.ExeFolder(), ExeFolder + "/new/folder");
     stocker.SetStockFolder(ExeFolder + "/stock/deep/");

@@ -55,15 +55,17 @@ TEST_F(IniFileTest, TheFileIsTheExecutablesNameWithIniInTheConfigurationFolder) 
         const char* Exe;
         const char* Ini;
     } cases[] = {
-        {"/opt/q/quastor", "/opt/q/quastor.ini"},
-        {"/opt/q/quastor.exe", "/opt/q/quastor.ini"},
-        {"/opt/q/quastor.2.bin", "/opt/q/quastor.2.ini"},
-        {"/opt/q.d/quastor", "/opt/q.d/quastor.ini"},
+        {"/q/quastor", "/q/quastor.ini"},
+        {"/q/quastor.exe", "/q/quastor.ini"},
+        {"/q/quastor.2.bin", "/q/quastor.2.ini"},
+        {"/q.d/quastor", "/q.d/quastor.ini"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Exe);
-        SetExecutablePathForTesting(c.Exe);
-        EXPECT_EQ(SettingsFileName(), c.Ini);
+        // Portable copies: the folder exists and can be written, so the file stays beside them.
+        ASSERT_TRUE(ForceDirectories(ExtractFilePath(ExeFolder + c.Exe)));
+        SetExecutablePathForTesting(ExeFolder + c.Exe);
+        EXPECT_EQ(SettingsFileName(), ExeFolder + c.Ini);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "docs/blocks.h"
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "settings/prop_text.h"
 #include "settings/scrambler.h"
 #include "stock_sample.h"
@@ -109,14 +110,15 @@ TEST_F(GridTextTest, AllRowsReadAsBlocksTaggedWithTheirNames) {
 
 TEST_F(GridTextTest, AllRowsComeBackAndARowWithoutABlockGetsTheEmptyText) {
     const std::string text = GetPropText(&Sample, "items", "");
-    SetExecutablePathForTesting("/moved/quastor");
+    ASSERT_TRUE(ForceDirectories(ExeFolder + "/moved"));
+    SetExecutablePathForTesting(ExeFolder + "/moved/quastor");
     Sample.Items.ItemByName("Pass").SetPassword("changed");
     std::vector<std::string> shown;
     Sample.Items.OnItemChanged = [&](TPropGridItem& item) { shown.push_back(item.Value()); };
     SetPropText(&Sample, "Items", "", text);
-    EXPECT_EQ(Sample.Items.ItemByName("Folder").Value(), "/moved/out;/moved/log");
-    EXPECT_EQ(shown, std::vector<std::string>{"/moved/out;/moved/log"})
-        << "the grid never shows the marker";
+    const std::string moved = ExeFolder + "/moved/out;" + ExeFolder + "/moved/log";
+    EXPECT_EQ(Sample.Items.ItemByName("Folder").Value(), moved);
+    EXPECT_EQ(shown, std::vector<std::string>{moved}) << "the grid never shows the marker";
     EXPECT_EQ(Sample.Items.ItemByName("Data").Data(), "kept");
     EXPECT_EQ(Sample.Items.ItemByName("Pass").Password(), Sjis("秘密"));
 
