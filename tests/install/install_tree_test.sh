@@ -22,10 +22,13 @@ fi
 
 # A copy whose folder its user may write keeps everything there.
 start_window "$prefix/bin/quastor" "$scratch/portable-home"
-[ -f "$prefix/bin/quastor.ini" ] || fail "a portable copy kept no settings file beside itself"
+kept=(quastor.ini vqkTemplate.tmpl)
+for file in "${kept[@]}"; do
+    [ -f "$prefix/bin/$file" ] || fail "a portable copy kept no $file beside itself"
+done
 [ ! -e "$scratch/portable-home/.config" ] ||
     fail "a portable copy wrote to the user's configuration folder"
-rm "$prefix/bin/quastor.ini"
+rm "${kept[@]/#/$prefix/bin/}"
 
 # The same copy in a folder nobody may write is an installed one, whoever runs it: its files go
 # to the user's configuration folder, made for that user alone.
@@ -34,6 +37,8 @@ before=$(ls -A "$prefix/bin")
 start_window "$prefix/bin/quastor" "$scratch/installed-home"
 [ "$(ls -A "$prefix/bin")" = "$before" ] || fail "an installed copy wrote beside its executable"
 config=$scratch/installed-home/.config/Vellumo/Quastor
-[ -f "$config/quastor.ini" ] || fail "an installed copy kept no settings file in $config"
+for file in "${kept[@]}"; do
+    [ -f "$config/$file" ] || fail "an installed copy kept no $file in its configuration folder"
+done
 [ "$(stat -c %a "$config")" = 700 ] || fail "the configuration folder is open to other users"
 echo "installed tree, validators and start-up checked"
