@@ -239,8 +239,8 @@ TEST_F(ComponentStockerTest, AnOwnFileThatCannotBeWrittenLosesNoOtherEntry) {
 }
 
 TEST_F(ComponentStockerTest, TheStockFolderIsMadeWhenMissing) {
-    // A copy in a folder that is missing counts as installed; a portable one elsewhere stocks
-    // beside itself.
+    // A copy whose folder is missing counts as installed, so this portable one gets its folder
+    // first; the stock folder made when missing is the one set below.
     ASSERT_TRUE(ForceDirectories(ExeFolder + "/new/folder"));
     SetExecutablePathForTesting(ExeFolder + "/new/folder/quastor");
     TZTComponentStocker stocker;
