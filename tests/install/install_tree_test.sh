@@ -54,8 +54,10 @@ if [ "$with_batch" = yes ]; then
         fail "the installed quastor-batch failed: $(cat "$scratch/batch.log")"
     data=$scratch/installed-home/.local/share/Vellumo/Quastor
     for site in a b; do
-        compgen -G "$data/$site/*.html" >/dev/null || fail "no pages for site $site in the data folder"
+        compgen -G "$data/$site/*.html" >/dev/null ||
+            fail "no pages for site $site in the data folder"
     done
-    [ "$(ls -A "$prefix/bin")" = "$before" ] || fail "the installed quastor-batch wrote beside itself"
+    [ "$(ls -A "$prefix/bin")" = "$before" ] ||
+        fail "the installed quastor-batch wrote beside itself"
 fi
 echo "installed tree, validators and start-up checked"
