@@ -2,6 +2,7 @@
 
 #include "ui/editor_tokens.h"
 
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <array>
 
@@ -43,19 +44,49 @@ QList<QTextLayout::FormatRange> LineFormats(const QString& line) {
     return formats;
 }
 
-void ColourLine(const QTextBlock& block) {
+TEditorDocumentLayout::TEditorDocumentLayout(QTextDocument* document)
+    : QPlainTextDocumentLayout(document), FSettledRevision(document->revision()) {}
+
+void TEditorDocumentLayout::ColourLine(const QTextBlock& block) const {
     QTextLayout* layout = block.layout();
     QList<QTextLayout::FormatRange> formats = LineFormats(block.text());
     if (layout->formats() == formats) {
         return;
     }
-    // Telling the document about the change would walk far more than this line; without word
-    // wrap the line keeps its height, so dropping its layout is enough.
+    // Without word wrap the line keeps its height, so dropping its layout is all a change of
+    // colours needs.
     const bool laidOut = layout->lineCount() > 0;
     layout->setFormats(formats);
     if (laidOut) {
         layout->clearLayout();
     }
+    SettleColourChange(block);
+}
+
+void TEditorDocumentLayout::SettleColourChange(const QTextBlock& block) const {
+    // Left to the next edit, the lines coloured meanwhile would come back merged into one range
+    // with it: the first key typed after going from the top of a long list to its end would
+    // walk every line in between and lay out again all that had been drawn. Handed over now, the
+    // range is this line alone, and the layout knows it has nothing to do for it. While the
+    // layout follows a change it waits, so that no change starts inside another; while an edit
+    // is under way it has to stay merged with the edit, or handing it over would take the edit
+    // along unreported.
+    if (FChanging > 0 || document()->revision() != FSettledRevision) {
+        return;
+    }
+    const QScopedValueRollback<int> from(FOwnFrom, block.position());
+    const QScopedValueRollback<int> length(FOwnLength, block.length());
+    document()->markContentsDirty(FOwnFrom, FOwnLength);
+}
+
+void TEditorDocumentLayout::documentChanged(int from, int removed, int added) {
+    // Only new colours: the line's layout has been dropped already where it had one.
+    if (FOwnFrom >= 0 && from == FOwnFrom && removed == FOwnLength && added == FOwnLength) {
+        return;
+    }
+    const QScopedValueRollback<int> changing(FChanging, FChanging + 1);
+    QPlainTextDocumentLayout::documentChanged(from, removed, added);
+    FSettledRevision = document()->revision();
 }
 
 QRectF TEditorDocumentLayout::blockBoundingRect(const QTextBlock& block) const {

@@ -42,10 +42,14 @@ void TEditor::HighlightVisibleLines() {
     // Lines edited since their first layout are coloured anew here. Without word wrap a line is
     // one row at least the font's height, so counting rows finds the lines in view without
     // laying them out first.
+    const auto* layout = qobject_cast<TEditorDocumentLayout*>(document()->documentLayout());
+    if (layout == nullptr) {
+        return;
+    }
     const int rows = viewport()->height() / std::max(1, fontMetrics().height()) + 2;
     QTextBlock block = firstVisibleBlock();
     for (int row = 0; row < rows && block.isValid(); ++row, block = block.next()) {
-        ColourLine(block);
+        layout->ColourLine(block);
     }
 }
 

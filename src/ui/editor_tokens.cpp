@@ -78,7 +78,9 @@ QList<TBracketSpan> FindBrackets(QStringView line) {
         qsizetype end = -1;
         for (std::size_t pair = 0; pair < BracketPairs.size() && end < 0; ++pair) {
             const TBracketPair& brackets = BracketPairs[pair];
-            if (nextClose[pair] < 0 || !line.sliced(at).startsWith(brackets.Open)) {
+            // Most characters open nothing: one comparison turns them away.
+            if (line[at] != brackets.Open.front() || nextClose[pair] < 0 ||
+                !line.sliced(at).startsWith(brackets.Open)) {
                 continue;
             }
             const qsizetype from = at + brackets.Open.size();
