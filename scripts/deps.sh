@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 # Sourced by ./test and ./run; extra package names may be passed as arguments.
+# What scripts/fuzz.sh needs on top. Debian 12's default clang (14) cannot build our <ranges>
+# code against its standard library; clang 16 can, and its runtime brings libFuzzer and the
+# sanitizers.
+quastor_fuzz_packages=(clang-16 libclang-rt-16-dev)
+
 quastor_install_deps() {
     local wanted=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
                   fonts-noto-cjk "$@")
