@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.PagesPerSite = pagesPerSite;
     in.MemoryMode = true;
     in.RunningFolder = "/r/";
-    TMersenneRandom random(size);
+    TXoshiroRandom random(size);
     TLightStrings store("=");
     int logged = 0;
     GenerateLinkPages(in, random, store, [&](const std::string&) { ++logged; });
