@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# Sourced by ./test and ./run; extra package names may be passed as arguments.
+# Sourced by ./test, ./run and scripts/fuzz.sh; extra package names may be passed as arguments.
+
 # What scripts/fuzz.sh needs on top. Debian 12's default clang (14) cannot build our <ranges>
 # code against its standard library; clang 16 can, and its runtime brings libFuzzer and the
 # sanitizers.
