@@ -34,7 +34,7 @@ for target in "${targets[@]}"; do
         speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
         echo "fuzz $target: ${runs:-?} runs, ${speed:-?} execs/s, no finding"
     else
-        echo "fuzz $target: FINDING (log: $log)" >&2
+        echo "fuzz $target: FAILED, a finding or an error (log: $log)" >&2
         grep -E 'property broken|ERROR|SUMMARY|runtime error|Test unit written' "$log" >&2 || tail -20 "$log" >&2
         failed+=("$target")
     fi
