@@ -120,8 +120,8 @@ bool LinkTarget(const std::string& link, std::string& target) {
 
 // Whether the user may write the file, decided without asking the system in the usual case
 // of a file of one's own.
-bool MayWrite(const std::string& path, const struct stat& st) {
-    if (st.st_uid == ::geteuid() && (st.st_mode & S_IWUSR) != 0)
+bool MayWrite(const std::string& path, const struct stat& st, uid_t euid) {
+    if (st.st_uid == euid && (st.st_mode & S_IWUSR) != 0)
         return true;
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
