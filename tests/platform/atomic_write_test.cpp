@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -184,9 +186,14 @@ TEST_F(AtomicWriteTest, ALinkThatLeadsNowhereWritableFails) {
     fs::create_symlink("loop-a", FRoot / "loop-b");
     fs::create_directories(FRoot / "dir");
     fs::create_symlink("dir", FRoot / "to-folder");
-    for (const char* name : {"into-nothing", "loop-a", "to-folder"}) {
+    // The reason reaches the user's error box, so it must be the one that applies.
+    const std::pair<const char*, int> cases[] = {
+        {"into-nothing", ENOENT}, {"loop-a", ELOOP}, {"to-folder", EISDIR}};
+    for (const auto& [name, reason] : cases) {
         SCOPED_TRACE(name);
+        errno = 0;
         EXPECT_FALSE(WriteWholeFileAtomic(Name(name), "x"));
+        EXPECT_EQ(errno, reason);
     }
     EXPECT_EQ(Names(FRoot),
               (std::set<std::string>{"into-nothing", "loop-a", "loop-b", "dir", "to-folder"}));
