@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# Sourced by ./test and ./run; extra package names may be passed as arguments.
+# Sourced by ./test, ./run and scripts/fuzz.sh; extra package names may be passed as arguments.
+
+# What scripts/fuzz.sh needs on top. Debian 12's default clang (14) cannot build our <ranges>
+# code against its standard library; clang 16 can, and its runtime brings libFuzzer and the
+# sanitizers.
+quastor_fuzz_packages=(clang-16 libclang-rt-16-dev)
+
 quastor_install_deps() {
     # desktop-file-utils and appstream validate the menu entry and metainfo; dpkg-dev and file
     # let CPack compute the Debian package's dependencies.

@@ -26,5 +26,10 @@ bool DeleteFile(std::string_view path);
 // The file's bytes, unchanged. False when it cannot be opened or read.
 bool ReadWholeFile(std::string_view path, std::string& bytes);
 // Writes the bytes to a temporary file in the same folder and renames it over the target, so a
-// failed write leaves the previous content in place.
+// failed write leaves the previous content in place. It keeps what the file is, as careful
+// editors do: a file the user may not write (its mode, or its folder's) is refused; a symbolic
+// link is saved through, its target replaced (or created, when dangling) and the link kept;
+// mode, owner and group are kept where the process may set them; a file with other hard links,
+// or whose owner or group a new file could not take, is rewritten in place after its old bytes
+// went to a safety file beside it (removed again once the file holds new or old bytes whole).
 bool WriteWholeFileAtomic(std::string_view path, std::string_view bytes);

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/cp932.h"
+#include "text/light_strings.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <regex>
 #include <string>
@@ -187,6 +189,42 @@ TEST_F(TextFiles, AFailedWriteKeepsTheOldContent) {
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadRaw("page.html"), "old\r\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"page.html"});
+}
+
+// Every whole-file save of the system goes through the one writer, so each keeps a link a
+// link and a hard-linked file linked.
+TEST_F(TextFiles, EverySaveWritesThroughLinksAndKeepsThem) {
+    struct Saver {
+        const char* Title;
+        std::function<bool(const std::string&)> Save;
+    };
+    const Saver savers[] = {
+        {"text file", [](const std::string& path) { return SaveTextFile(path, "a\nb"); }},
+        {"keyed file", [](const std::string& path) { return WriteKeyedFile(path, "c", "k"); }},
+        {"list file",
+         [](const std::string& path) {
+             TLightStrings list("=");
+             list.SetText("x=1\ny=2");
+             list.SaveToFile(path);
+             return true;
+         }},
+    };
+    for (const Saver& saver : savers) {
+        SCOPED_TRACE(saver.Title);
+        WriteRaw("target", "old");
+        WriteRaw("linked", "old");
+        fs::create_symlink("target", FFolder / "link");
+        fs::create_hard_link(FFolder / "linked", FFolder / "other");
+        ASSERT_TRUE(saver.Save(Path("link")));
+        ASSERT_TRUE(saver.Save(Path("linked")));
+        EXPECT_TRUE(fs::is_symlink(FFolder / "link"));
+        EXPECT_NE(ReadRaw("target"), "old");
+        EXPECT_EQ(ReadRaw("other"), ReadRaw("target"));
+        EXPECT_EQ(fs::hard_link_count(FFolder / "other"), 2u);
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"link", "linked", "other", "target"}));
+        for (const char* name : {"link", "linked", "other", "target"})
+            fs::remove(FFolder / name);
+    }
 }
 
 TEST_F(TextFiles, KeyedFileWorkedExample) {

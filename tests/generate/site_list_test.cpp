@@ -21,6 +21,11 @@ struct TCandidateCase {
     std::vector<std::string> Expected;
 };
 
+// A failing case is reported by its title, not as a dump of the structure's bytes.
+void PrintTo(const TCandidateCase& c, std::ostream* out) {
+    *out << c.Title;
+}
+
 class SiteListTest : public ::testing::TestWithParam<TCandidateCase> {};
 
 TEST_P(SiteListTest, CandidatesAreTheOtherLinesSplitAsAListSplitsThem) {

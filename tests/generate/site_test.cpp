@@ -18,6 +18,11 @@ struct TParseCase {
     std::string Rest;
 };
 
+// A failing case is reported by its title, not as a dump of the structure's bytes.
+void PrintTo(const TParseCase& c, std::ostream* out) {
+    *out << c.Title;
+}
+
 class ParseSiteLineTest : public ::testing::TestWithParam<TParseCase> {};
 
 TEST_P(ParseSiteLineTest, CutsFourFieldsAndKeepsTheRest) {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/cp932.h"
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+
+// How a CP932 path reaches the system calls of src/platform; not for use outside it.
+
+// The file system speaks UTF-8 here; the conversion is lossless for any CP932 byte string, so
+// every name a user can type reaches the same file again.
+inline std::string NativePath(std::string_view path) {
+    return Cp932ToUtf8(path);
+}
+
+// A zero byte would cut the name short on its way to the system and name another file.
+inline bool UsablePath(std::string_view path) {
+    return !path.empty() && path.find('\0') == std::string_view::npos;
+}
+
+// Answers false for a path no file can have, with errno saying why, as a failed call would.
+inline bool UnusablePath(std::string_view path) {
+    errno = path.empty() ? ENOENT : EINVAL;
+    return false;
+}
