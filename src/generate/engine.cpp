@@ -101,7 +101,8 @@ private:
             ++FCounts.SitesSkipped;
             return;
         }
-        const std::string folder = IncludeTrailingPathDelimiter(FFolder);
+        AddTrailingPathDelimiter(FFolder);
+        const std::string& folder = FFolder;
         if (FInput.PagesPerSite <= 0) {
             EnsureFolder(folder);
             return;

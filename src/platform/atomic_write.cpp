@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <pthread.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,21 +86,69 @@ mode_t Umask() {
     return mask;
 }
 
-std::string FolderOf(const std::string& nativePath) {
+// Who we are, asked of the system once per process instead of once per save: a run writes a
+// page per site. A forked child asks again (its process id differs, and a child that changes
+// its user, as the tests do, must not judge files as its parent would); the system itself never
+// changes its user.
+struct TIdentity {
+    std::atomic<long long> Pid{-1};
+    std::atomic<long long> Euid{-1};
+    std::atomic<long long> Egid{-1};
+};
+
+TIdentity& Identity() {
+    static TIdentity identity;
+    static const bool forgetInChild = [] {
+        return ::pthread_atfork(nullptr, nullptr, [] {
+                   identity.Pid = -1;
+                   identity.Euid = -1;
+                   identity.Egid = -1;
+               }) == 0;
+    }();
+    (void)forgetInChild;
+    return identity;
+}
+
+template <typename T, typename Ask> T Remembered(std::atomic<long long>& slot, Ask ask) {
+    long long value = slot.load(std::memory_order_relaxed);
+    if (value < 0) {
+        value = static_cast<long long>(ask());
+        slot.store(value, std::memory_order_relaxed);
+    }
+    return static_cast<T>(value);
+}
+
+pid_t ProcessId() {
+    return Remembered<pid_t>(Identity().Pid, ::getpid);
+}
+uid_t EffectiveUser() {
+    return Remembered<uid_t>(Identity().Euid, ::geteuid);
+}
+gid_t EffectiveGroup() {
+    return Remembered<gid_t>(Identity().Egid, ::getegid);
+}
+
+// Length of the folder part of a path, its last slash included; 0 for a bare name.
+std::size_t FolderLength(const std::string& nativePath) {
     const std::size_t slash = nativePath.rfind('/');
-    return slash == std::string::npos ? std::string() : nativePath.substr(0, slash + 1);
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
+std::string FolderOf(const std::string& nativePath) {
+    return nativePath.substr(0, FolderLength(nativePath));
 }
 
 // Creates a file of a short fixed-length name in the folder: a target whose name is near the
 // file system's limit must still get a temporary file beside it.
-int CreateScratchFile(const std::string& folder, std::string_view suffix, mode_t mode,
+int CreateScratchFile(const std::string& beside, std::string_view suffix, mode_t mode,
                       std::string& name) {
     static std::atomic<unsigned> counter{0};
+    const std::size_t folder = FolderLength(beside);
     for (int tries = 0; tries < MaxNameTries; ++tries) {
         char unique[32];
-        std::snprintf(unique, sizeof unique, ".~%08x%08x", static_cast<unsigned>(::getpid()),
-                      counter.fetch_add(1));
-        name = folder + unique + std::string(suffix);
+        std::snprintf(unique, sizeof unique, ".~%08x%08x", static_cast<unsigned>(ProcessId()),
+                      counter.fetch_add(1, std::memory_order_relaxed));
+        name.assign(beside, 0, folder).append(unique).append(suffix);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -150,7 +199,7 @@ bool RewriteInPlace(const std::string& path, std::string_view bytes) {
     std::string safety;
     int keep = -1;
     if (ReadAll(fd, old))
-        keep = CreateScratchFile(FolderOf(path), ".old", S_IRUSR | S_IWUSR, safety);
+        keep = CreateScratchFile(path, ".old", S_IRUSR | S_IWUSR, safety);
     if (keep < 0) {
         const int error = errno;
         ::close(fd);
@@ -182,7 +231,7 @@ bool ReplaceFile(const std::string& path, const struct stat& st, std::string_vie
     // A folder, a device or a pipe is never turned into a plain file.
     if (!S_ISREG(st.st_mode))
         return Fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
-    const uid_t euid = ::geteuid();
+    const uid_t euid = EffectiveUser();
     if (!MayWrite(path, st, euid))
         return false;
     if (st.st_nlink > 1)
@@ -190,12 +239,12 @@ bool ReplaceFile(const std::string& path, const struct stat& st, std::string_vie
     // Never wider than the old file's permissions, not even while the new bytes go in.
     const mode_t mode = st.st_mode & 07777;
     std::string temp;
-    const int fd = CreateScratchFile(FolderOf(path), ".tmp", mode & 0777, temp);
+    const int fd = CreateScratchFile(path, ".tmp", mode & 0777, temp);
     if (fd < 0)
         return false;
     bool kept = true;
     // Changing the owner clears the set-id bits, so it comes before the mode.
-    if (st.st_uid != euid || st.st_gid != ::getegid())
+    if (st.st_uid != euid || st.st_gid != EffectiveGroup())
         kept = ::fchown(fd, st.st_uid, st.st_gid) == 0;
     if (kept && mode != (mode & 0777 & ~Umask()))
         kept = ::fchmod(fd, mode) == 0;
@@ -221,21 +270,22 @@ bool WriteWholeFileAtomic(std::string_view path, std::string_view bytes) {
         return UnusablePath(path);
     std::string target = NativePath(path);
     for (int hops = 0; hops <= MaxLinkHops; ++hops) {
-        // A file that is not there yet has no content to lose: it is written in place. Only
-        // replacing a file needs the detour through a temporary file, which costs a run that
-        // writes thousands of new pages a good part of its time. The exclusive create also
-        // refuses to follow a link, dangling or not, which is then followed here.
-        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            return WriteNewFile(fd, target, bytes);
-        if (errno != EEXIST)
-            return false;
+        // One look tells all the common cases apart, so neither a new file nor a replaced one
+        // pays for a call that is expected to fail.
         struct stat st {};
         if (::lstat(target.c_str(), &st) != 0) {
-            // Removed in the meantime: try again to create it.
-            if (errno == ENOENT)
-                continue;
-            return false;
+            if (errno != ENOENT)
+                return false;
+            // A file that is not there yet has no content to lose: it is written in place.
+            // Only replacing a file needs the detour through a temporary file. The exclusive
+            // create refuses whatever appeared in the meantime, a link included, which is then
+            // looked at again.
+            const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0)
+                return WriteNewFile(fd, target, bytes);
+            if (errno != EEXIST)
+                return false;
+            continue;
         }
         if (!S_ISLNK(st.st_mode))
             return ReplaceFile(target, st, bytes);

@@ -33,10 +33,14 @@ std::size_t NameStart(std::string_view path) {
 
 } // namespace
 
+void AddTrailingPathDelimiter(std::string& path) {
+    if (path.empty() || NameStart(path) != path.size())
+        path += PathDelim;
+}
+
 std::string IncludeTrailingPathDelimiter(std::string_view path) {
     std::string result(path);
-    if (result.empty() || NameStart(result) != result.size())
-        result += PathDelim;
+    AddTrailingPathDelimiter(result);
     return result;
 }
 

@@ -11,6 +11,8 @@ inline constexpr char PathDelim = '/';
 
 // The path with the delimiter appended unless its last character already is one.
 std::string IncludeTrailingPathDelimiter(std::string_view path);
+// The same in place, for a path buffer kept from call to call.
+void AddTrailingPathDelimiter(std::string& path);
 // The folder part of a path, ending in the delimiter ("" when the path holds none).
 std::string ExtractFilePath(std::string_view path);
 // The name part of a path (after the last delimiter).

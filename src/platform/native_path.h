@@ -10,8 +10,12 @@
 
 // The file system speaks UTF-8 here; the conversion is lossless for any CP932 byte string, so
 // every name a user can type reaches the same file again.
+// Most paths are plain ASCII, which both encodings spell alike: those skip the table walk.
 inline std::string NativePath(std::string_view path) {
-    return Cp932ToUtf8(path);
+    unsigned char high = 0;
+    for (const char c : path)
+        high |= static_cast<unsigned char>(c);
+    return high < 0x80 ? std::string(path) : Cp932ToUtf8(path);
 }
 
 // A zero byte would cut the name short on its way to the system and name another file.

@@ -1,6 +1,7 @@
 // Saving keeps what a user's file is: read-only stays unwritten, links stay links, hard links
 // stay linked, owners stay, long names save again, and a full disk keeps the old bytes.
 
+#include "as_ordinary_user.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
 
@@ -27,42 +28,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TUser {
-    uid_t Uid;
-    gid_t Gid;
-};
-
-// The unprivileged account the system keeps for exactly this.
-std::optional<TUser> Nobody() {
-    const passwd* entry = ::getpwnam("nobody");
-    if (entry == nullptr)
-        return std::nullopt;
-    return TUser{entry->pw_uid, entry->pw_gid};
-}
-
-// Root passes every permission check, so a case about permissions runs the save as nobody in a
-// child process; an ordinary user runs it right here. Answers the save's result, or nothing
-// when no ordinary user can be taken.
-std::optional<bool> AsOrdinaryUser(const std::function<bool()>& save) {
-    if (::geteuid() != 0)
-        return save();
-    const std::optional<TUser> nobody = Nobody();
-    if (!nobody)
-        return std::nullopt;
-    const pid_t child = ::fork();
-    if (child < 0)
-        return std::nullopt;
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->Gid) != 0 ||
-            ::setuid(nobody->Uid) != 0)
-            ::_exit(3);
-        ::_exit(save() ? 0 : 1);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
-        return std::nullopt;
-    return WEXITSTATUS(status) == 0;
-}
+using testing_user::AsOrdinaryUser;
+using testing_user::Nobody;
+using testing_user::TUser;
 
 std::string Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -34,6 +34,15 @@ TEST(Cp932, EveryByteAloneSurvivesTheRoundTrip) {
     }
 }
 
+// Paths of plain ASCII reach the file system without a conversion, which is only right while
+// every ASCII byte is its own UTF-8 form (the backslash and the tilde included).
+TEST(Cp932, AsciiIsSpelledAlikeInUtf8) {
+    std::string ascii;
+    for (int b = 1; b < 0x80; ++b)
+        ascii += static_cast<char>(b);
+    EXPECT_EQ(Hex(Cp932ToUtf8(ascii)), Hex(ascii));
+}
+
 TEST(Cp932, EveryLeadByteWithEveryFollowerSurvives) {
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
         if (!IsLeadByte(static_cast<unsigned char>(lead)))

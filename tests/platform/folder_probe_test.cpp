@@ -1,3 +1,4 @@
+#include "as_ordinary_user.h"
 #include "platform/cp932.h"
 #include "platform/folder_probe.h"
 
@@ -5,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <unistd.h>
 
@@ -56,12 +58,20 @@ TEST_F(FolderProbeTest, EmptyOrZeroBytePathsCannotBeFolders) {
 }
 
 TEST_F(FolderProbeTest, FolderWithoutWriteAccessIsSeen) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser may write everywhere";
     fs::create_directories(FRoot / "locked");
-    fs::permissions(FRoot / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(ProbeFolder(Path("locked")), TFolderProbe::NotWritable);
-    EXPECT_EQ(ProbeFolder(Path("locked/sub")), TFolderProbe::NotCreatable);
+    // Readable and enterable by everyone, writable by no one, so nobody sees it as a user would.
+    fs::permissions(FRoot, fs::perms::all);
+    fs::permissions(FRoot / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                          fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+    const std::optional<TFolderProbe> locked =
+        testing_user::AsOrdinaryUser([&] { return ProbeFolder(Path("locked")); });
+    const std::optional<TFolderProbe> below =
+        testing_user::AsOrdinaryUser([&] { return ProbeFolder(Path("locked/sub")); });
+    if (!locked || !below)
+        GTEST_SKIP() << "no ordinary user (nobody) to look as, and root may write everywhere";
+    EXPECT_EQ(*locked, TFolderProbe::NotWritable);
+    EXPECT_EQ(*below, TFolderProbe::NotCreatable);
 }
 
 } // namespace
