@@ -96,36 +96,37 @@ struct TIdentity {
     std::atomic<long long> Egid{-1};
 };
 
-TIdentity& Identity() {
-    static TIdentity identity;
-    static const bool forgetInChild = [] {
-        return ::pthread_atfork(nullptr, nullptr, [] {
-                   identity.Pid = -1;
-                   identity.Euid = -1;
-                   identity.Egid = -1;
-               }) == 0;
-    }();
-    (void)forgetInChild;
-    return identity;
+TIdentity Identity;
+
+// Whether a forked child starts with nothing remembered; where that cannot be arranged,
+// nothing is remembered at all.
+bool ForgottenInChild() {
+    static const bool registered = ::pthread_atfork(nullptr, nullptr, [] {
+                                       Identity.Pid = -1;
+                                       Identity.Euid = -1;
+                                       Identity.Egid = -1;
+                                   }) == 0;
+    return registered;
 }
 
 template <typename T, typename Ask> T Remembered(std::atomic<long long>& slot, Ask ask) {
     long long value = slot.load(std::memory_order_relaxed);
     if (value < 0) {
         value = static_cast<long long>(ask());
-        slot.store(value, std::memory_order_relaxed);
+        if (ForgottenInChild())
+            slot.store(value, std::memory_order_relaxed);
     }
     return static_cast<T>(value);
 }
 
 pid_t ProcessId() {
-    return Remembered<pid_t>(Identity().Pid, ::getpid);
+    return Remembered<pid_t>(Identity.Pid, ::getpid);
 }
 uid_t EffectiveUser() {
-    return Remembered<uid_t>(Identity().Euid, ::geteuid);
+    return Remembered<uid_t>(Identity.Euid, ::geteuid);
 }
 gid_t EffectiveGroup() {
-    return Remembered<gid_t>(Identity().Egid, ::getegid);
+    return Remembered<gid_t>(Identity.Egid, ::getegid);
 }
 
 // Length of the folder part of a path, its last slash included; 0 for a bare name.
@@ -270,8 +271,8 @@ bool WriteWholeFileAtomic(std::string_view path, std::string_view bytes) {
         return UnusablePath(path);
     std::string target = NativePath(path);
     for (int hops = 0; hops <= MaxLinkHops; ++hops) {
-        // One look tells all the common cases apart, so neither a new file nor a replaced one
-        // pays for a call that is expected to fail.
+        // One look tells the common cases apart: a new file costs it and nothing more, and a
+        // file being replaced no longer pays for a create that is bound to fail.
         struct stat st {};
         if (::lstat(target.c_str(), &st) != 0) {
             if (errno != ENOENT)
