@@ -11,16 +11,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <grp.h>
 #include <optional>
-#include <pwd.h>
 #include <random>
 #include <sched.h>
 #include <set>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 
@@ -117,6 +113,28 @@ TEST_F(AtomicWriteTest, WhatTheUserMayNotWriteIsRefusedAndLeftAsItWas) {
         fs::permissions(FRoot, fs::perms::all);
         fs::remove(file);
     }
+}
+
+// The writer remembers who it runs as; a child that became another user after a fork must be
+// judged as that user, or it would replace a file it may only read.
+TEST_F(AtomicWriteTest, AChildThatBecameAnotherUserSavesAsThatUser) {
+    if (::geteuid() != 0 || !Nobody())
+        GTEST_SKIP() << "becoming another user needs root and the user nobody";
+    // The parent saves first, so whatever it remembers of itself is there before the fork.
+    ASSERT_TRUE(WriteWholeFileAtomic(Name("mine.txt"), "a"));
+    ASSERT_TRUE(WriteWholeFileAtomic(Name("mine.txt"), "b"));
+    const fs::path file = FRoot / "roots.txt";
+    Put(file, "old");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+    fs::permissions(FRoot, fs::perms::all);
+    const std::optional<bool> saved =
+        AsOrdinaryUser([&] { return WriteWholeFileAtomic(Name("roots.txt"), "new"); });
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_FALSE(*saved);
+    EXPECT_EQ(Bytes(file), "old");
+    EXPECT_EQ(Stat(file).st_uid, 0u);
+    EXPECT_EQ(Names(FRoot), (std::set<std::string>{"mine.txt", "roots.txt"}));
 }
 
 TEST_F(AtomicWriteTest, SavingThroughALinkReplacesItsTargetAndKeepsTheLink) {
