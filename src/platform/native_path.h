@@ -9,8 +9,8 @@
 // How a CP932 path reaches the system calls of src/platform; not for use outside it.
 
 // The file system speaks UTF-8 here; the conversion is lossless for any CP932 byte string, so
-// every name a user can type reaches the same file again.
-// Most paths are plain ASCII, which both encodings spell alike: those skip the table walk.
+// every name a user can type reaches the same file again. Plain ASCII, as most paths are, is
+// spelled alike in both and skips the table walk.
 inline std::string NativePath(std::string_view path) {
     unsigned char high = 0;
     for (const char c : path)
