@@ -10,6 +10,10 @@
 #include "text/mbstring.h"
 #include "text/replace.h"
 
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <span>
 #include <string>
 
 namespace {
@@ -85,8 +89,14 @@ private:
         CutTokenView(rest, ",");
         const std::string_view rawFolder = CutTokenView(rest, ",");
         if (FInput.MemoryMode) {
+            // Every site gets one page, so the pages to come are those of the next lines.
+            std::array<int, TPageBuilder::PagesAhead> coming{};
+            std::iota(coming.begin(), coming.end(), line + 1);
+            const auto known = static_cast<std::size_t>(
+                std::clamp(FSites.LineCount() - line - 1, 0, static_cast<int>(coming.size())));
             if (FInput.PagesPerSite > 0)
-                FStore.SetEscapedValue(url, FBuilder.Build(line, FRandom));
+                FStore.SetEscapedValue(url, FBuilder.Build(line, FRandom,
+                                                           std::span(coming).first(known)));
             return;
         }
         FFolder.clear();

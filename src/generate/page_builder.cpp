@@ -3,6 +3,9 @@
 #include "generate/page.h"
 #include "platform/casefold.h"
 
+#include <algorithm>
+#include <cassert>
+
 namespace {
 
 constexpr std::string_view LinksTag = "{$Links}";
@@ -27,33 +30,63 @@ int TPageBuilder::DrawUnit(int line, TRandomSource& random) {
     return FSites.CandidateUnit(line, FDrawer.Next(random));
 }
 
-// The usual case, where every unit makes one link: all units are drawn first, in the order the
-// links take them, so the memory can fetch their texts side by side.
-bool TPageBuilder::AppendStandAloneLinks(int line, TRandomSource& random) {
+void TPageBuilder::DrawStandAloneUnits(int line, TRandomSource& random,
+                                       std::vector<int>& units) {
+    FDrawer.Start(FSites.CandidateCount(line));
+    units.clear();
+    for (int k = 0; k < FLinksPerPage && !FDrawer.Done(); ++k) {
+        units.push_back(DrawUnit(line, random));
+        FSites.PrefetchUnitPlace(units.back());
+    }
+}
+
+// The usual case, where every unit makes one link: all units of a page are drawn before any is
+// read, so the memory can fetch their texts side by side; with pages drawn ahead, their places in
+// the list are asked for two pages before they are read and their texts one page before, so that
+// in a long list the fetches overlap the building of the pages before them.
+bool TPageBuilder::AppendStandAloneLinks(int line, TRandomSource& random,
+                                         std::span<const int> comingLines) {
     if (!FSites.UnitsStandAlone())
         return false;
-    FUnits.clear();
-    for (int k = 0; k < FLinksPerPage && !FDrawer.Done(); ++k) {
-        FUnits.push_back(DrawUnit(line, random));
-        FSites.PrefetchUnitPlace(FUnits.back());
+    if (FAhead > 0) {
+        assert(FDrawn[1].Line == line);
+        std::rotate(FDrawn.begin(), FDrawn.begin() + 1, FDrawn.end());
+        --FAhead;
+    } else {
+        FDrawn[0].Line = line;
+        DrawStandAloneUnits(line, random, FDrawn[0].Units);
+        FDrawn[0].TextsAsked = false;
     }
-    for (const int unit : FUnits)
-        FSites.PrefetchUnitText(FSites.UnitText(unit));
-    for (const int unit : FUnits) {
+    for (; FAhead < std::min(comingLines.size(), PagesAhead); ++FAhead) {
+        TDrawnPage& page = FDrawn[FAhead + 1];
+        page.Line = comingLines[FAhead];
+        DrawStandAloneUnits(page.Line, random, page.Units);
+        page.TextsAsked = false;
+    }
+    for (std::size_t i = 0; i <= std::min(FAhead, TextsAhead); ++i) {
+        TDrawnPage& page = FDrawn[i];
+        if (page.TextsAsked)
+            continue;
+        for (const int unit : page.Units)
+            FSites.PrefetchUnitText(FSites.UnitText(unit));
+        page.TextsAsked = true;
+    }
+    const std::vector<int>& units = FDrawn[0].Units;
+    for (const int unit : units) {
         FLinkTemplate.AppendLink(FPage, FSites.UnitText(unit));
         FPage += "\r\n";
     }
-    for (auto k = static_cast<int>(FUnits.size()); k < FLinksPerPage; ++k) {
+    for (auto k = static_cast<int>(units.size()); k < FLinksPerPage; ++k) {
         FPage += FEmptyLink;
         FPage += "\r\n";
     }
     return true;
 }
 
-void TPageBuilder::AppendLinks(int line, TRandomSource& random) {
-    FDrawer.Start(FSites.CandidateCount(line));
-    if (AppendStandAloneLinks(line, random))
+void TPageBuilder::AppendLinks(int line, TRandomSource& random, std::span<const int> comingLines) {
+    if (AppendStandAloneLinks(line, random, comingLines))
         return;
+    FDrawer.Start(FSites.CandidateCount(line));
     for (int k = 0; k < FLinksPerPage; ++k) {
         if (FDrawer.Done()) {
             FPage += FEmptyLink;
@@ -78,13 +111,14 @@ void TPageBuilder::AppendLinks(int line, TRandomSource& random) {
     }
 }
 
-std::string_view TPageBuilder::Build(int line, TRandomSource& random) {
+std::string_view TPageBuilder::Build(int line, TRandomSource& random,
+                                     std::span<const int> comingLines) {
     FPage.clear();
     FPage += FPageParts.front();
     if (FPageParts.size() == 1)
         return FPage;
     const std::size_t linksStart = FPage.size();
-    AppendLinks(line, random);
+    AppendLinks(line, random, comingLines);
     const std::size_t linksSize = FPage.size() - linksStart;
     FPage += FPageParts[1];
     // Every further "{$Links}" gets the same links, copied from the first place.

@@ -5,6 +5,8 @@
 #include "generate/shuffle.h"
 #include "generate/site_list.h"
 
+#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,12 +20,22 @@ public:
     TPageBuilder(const TSiteList& sites, std::string_view linkTemplate,
                  std::string_view pageTemplate, int linksPerPage);
 
-    // A fresh page for the site on the line; the view holds until the next call.
-    std::string_view Build(int line, TRandomSource& random);
+    // How many of the calls to come Build draws ahead, and how far ahead it asks for their texts.
+    static constexpr std::size_t PagesAhead = 2;
+    static constexpr std::size_t TextsAhead = 1;
+
+    // A fresh page for the site on the line; the view holds until the next call. A caller that
+    // knows for sure the lines of its next calls gives them, in order, as comingLines: the links
+    // of the first PagesAhead of them are then drawn here, right after this page's, so that
+    // their texts are fetched while the pages before them are built. The draws are the same in
+    // number and order, so the pages are too; a call for another line than was promised would
+    // get the promised line's links.
+    std::string_view Build(int line, TRandomSource& random, std::span<const int> comingLines = {});
 
 private:
-    void AppendLinks(int line, TRandomSource& random);
-    bool AppendStandAloneLinks(int line, TRandomSource& random);
+    void AppendLinks(int line, TRandomSource& random, std::span<const int> comingLines);
+    bool AppendStandAloneLinks(int line, TRandomSource& random, std::span<const int> comingLines);
+    void DrawStandAloneUnits(int line, TRandomSource& random, std::vector<int>& units);
     int DrawUnit(int line, TRandomSource& random);
 
     const TSiteList& FSites;
@@ -35,7 +47,14 @@ private:
     std::string FPage;
     // A line joined from several pieces of the candidates, as CutLine reads them.
     std::string FJoined;
-    // The units of the page being built, drawn before any is read.
-    std::vector<int> FUnits;
+    // The units of pages, each drawn before any of its texts is read: the page being built
+    // first, then FAhead pages drawn ahead, in the order of the calls to come.
+    struct TDrawnPage {
+        int Line = -1;
+        std::vector<int> Units;
+        bool TextsAsked = false;
+    };
+    std::array<TDrawnPage, PagesAhead + 1> FDrawn;
+    std::size_t FAhead = 0;
     TShuffleDrawer FDrawer;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generate/prefetch.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -42,17 +44,19 @@ public:
     // anywhere in a long list; asking for all of them before reading any lets their fetches
     // overlap instead of waiting for one after the other.
     void PrefetchUnitPlace(int unit) const noexcept {
-        if (FWideLines.empty() && FUnitStart.empty())
-            Prefetch(&FSpans[static_cast<std::size_t>(unit)]);
+        // A choice of address rather than an if: GCC drops a prefetch that stands under a
+        // condition, and asking for no place at all costs nothing.
+        const bool spanRead = FWideLines.empty() && FUnitStart.empty();
+        Prefetch(spanRead ? FSpans.data() + unit : nullptr);
     }
-    void PrefetchUnitText(std::string_view text) const noexcept { Prefetch(text.data()); }
+    void PrefetchUnitText(std::string_view text) const noexcept {
+        Prefetch(text.data());
+        // The fields a link shows often run on into the next cache line.
+        if (text.size() > 64)
+            Prefetch(text.data() + 64);
+    }
 
 private:
-    static void Prefetch([[maybe_unused]] const void* address) noexcept {
-#if defined(__GNUC__)
-        __builtin_prefetch(address);
-#endif
-    }
     void SplitLines(std::string_view text);
     void CountUnits();
     std::size_t AssignClasses();
