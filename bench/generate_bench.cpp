@@ -2,6 +2,7 @@
 //
 //   generate_bench            all cases
 //   generate_bench file       file mode only (RAM disk, then the disk of the temporary folder)
+//   generate_bench ramdisk    file mode on the RAM disk only
 //   generate_bench memory     memory mode only
 //
 // File mode: the engine writing 100,000 sites x 1 page x 10 links over existing files, against a
@@ -38,6 +39,31 @@ using bench::Seconds;
 using bench::ShortLinkTemplate;
 using bench::SiteFolder;
 using bench::TClock;
+
+// The processor time of this process so far, spent in the program itself and in the system.
+struct TCpuTime {
+    double User = 0;
+    double System = 0;
+    double Total() const { return User + System; }
+    TCpuTime operator-(const TCpuTime& before) const {
+        return {User - before.User, System - before.System};
+    }
+};
+
+TCpuTime CpuTime() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+
+// On a machine shared with other work the processor time of the run tells its cost better than
+// the wall clock, which also counts the time it waited for a processor.
+double CpuSeconds() {
+    return CpuTime().Total();
+}
 
 double RunEngine(const std::string& siteList, const std::string& root, const std::string& link,
                  int links, bool memoryMode, TLightStrings& store) {
@@ -118,11 +144,17 @@ void FileModeCase(const fs::path& parent, const char* title) {
     for (int round = 0; round < 3; ++round) {
         // Each side starts with nothing left for the disk to write back from the other.
         ::sync();
+        const TCpuTime engineStart = CpuTime();
         const double engine = RunEngine(siteList, rootName, LinkTemplate, 10, false, store);
+        const TCpuTime engineCpu = CpuTime() - engineStart;
         ::sync();
+        const TCpuTime floorStart = CpuTime();
         const double floor = RunSafeFloor(paths, contents);
-        std::printf("  round %d: engine %.3f s, same-safety floor %.3f s, ratio %.2f\n", round + 1,
-                    engine, floor, engine / floor);
+        const TCpuTime floorCpu = CpuTime() - floorStart;
+        std::printf("  round %d: engine %.3f s (program %.3f s, system %.3f s), same-safety floor "
+                    "%.3f s (program %.3f s, system %.3f s), ratio %.2f\n",
+                    round + 1, engine, engineCpu.User, engineCpu.System, floor, floorCpu.User,
+                    floorCpu.System, engine / floor);
         engineBest = std::min(engineBest, engine);
         floorBest = std::min(floorBest, floor);
     }
@@ -130,17 +162,6 @@ void FileModeCase(const fs::path& parent, const char* title) {
                 "%.3f s, best against best %.2f\n",
                 title, Sites, engineBest, floorBest, engineBest / floorBest);
     fs::remove_all(root);
-}
-
-// On a machine shared with other work the processor time of the run tells its cost better than
-// the wall clock, which also counts the time it waited for a processor.
-double CpuSeconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // Runs in a child process: one memory-mode run, then its time, peak memory and sizes.
@@ -225,14 +246,15 @@ int main(int argc, char** argv) {
     // Each line as soon as it is known: the disk case alone can take many minutes.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string only = argc > 1 ? argv[1] : "";
-    if (only != "file")
+    if (only != "file" && only != "ramdisk")
         MemoryModeCases(argv[0]);
     if (only != "memory") {
         if (fs::is_directory("/dev/shm"))
             FileModeCase("/dev/shm", "RAM disk");
         else
             std::printf("RAM disk: no /dev/shm here, case skipped\n");
-        FileModeCase(fs::temp_directory_path(), "disk");
+        if (only != "ramdisk")
+            FileModeCase(fs::temp_directory_path(), "disk");
     }
     return 0;
 }

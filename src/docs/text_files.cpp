@@ -39,17 +39,29 @@ void AppendFileText(std::string& out, std::string_view text) {
     }
 }
 
-// True when every stop byte is part of a CR LF pair and the text ends in one (or is empty).
 bool IsFileText(std::string_view text) {
-    for (std::size_t at = LineStopBytes.Find(text); at != std::string_view::npos;
-         at = LineStopBytes.Find(text, at + 2)) {
-        if (text[at] != '\r' || at + 1 >= text.size() || text[at + 1] != '\n')
-            return false;
-    }
-    return text.empty() || text.ends_with("\r\n");
+    return text.empty() || (text.ends_with("\r\n") && HasOnlyCrLfBreaks(text));
 }
 
 } // namespace
+
+// Pages are checked on every save, so each kind of stop byte is looked for with memchr, which
+// jumps over the long runs between line breaks, instead of testing every byte against the set.
+bool HasOnlyCrLfBreaks(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos)
+        return false;
+    for (std::size_t at = text.find('\r'); at != std::string_view::npos;
+         at = text.find('\r', at + 1)) {
+        if (at + 1 >= text.size() || text[at + 1] != '\n')
+            return false;
+    }
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+         at = text.find('\n', at + 1)) {
+        if (at == 0 || text[at - 1] != '\r')
+            return false;
+    }
+    return true;
+}
 
 std::string ToFileText(std::string_view text) {
     std::string out;
@@ -86,6 +98,14 @@ bool SaveTextFile(std::string_view fileName, std::string_view text) {
 bool SaveTextFile(std::string_view fileName, std::string_view text, std::string& scratch) {
     try {
         return WriteWholeFileAtomic(fileName, FileTextOf(text, scratch));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool SaveFileText(std::string_view fileName, std::string_view bytes) {
+    try {
+        return WriteWholeFileAtomic(fileName, bytes);
     } catch (const std::exception&) {
         return false;
     }

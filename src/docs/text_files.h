@@ -15,6 +15,15 @@ bool SaveTextFile(std::string_view fileName, std::string_view text);
 // The same with a buffer of the caller's for the file's bytes, kept from call to call.
 bool SaveTextFile(std::string_view fileName, std::string_view text, std::string& scratch);
 
+// Writes bytes that are already what SaveTextFile would write for them (FileTextOf gives them
+// back unchanged), as they are, without looking at them again.
+bool SaveFileText(std::string_view fileName, std::string_view bytes);
+
+// True when the text holds no zero byte and its every CR and LF stand in CR LF pairs. Texts
+// put together from such pieces keep the pairs, so a builder can know its result's form from
+// its parts: with the last line ended, such a text is its own file text.
+bool HasOnlyCrLfBreaks(std::string_view text);
+
 // The bytes SaveTextFile writes for a text.
 std::string ToFileText(std::string_view text);
 // The same bytes: the text itself when it already has them (every line ends in CR LF, no

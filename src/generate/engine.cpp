@@ -10,9 +10,7 @@
 #include "text/mbstring.h"
 #include "text/replace.h"
 
-#include <algorithm>
 #include <array>
-#include <numeric>
 #include <span>
 #include <string>
 
@@ -79,7 +77,54 @@ private:
         return false;
     }
 
-    bool Save(std::string_view page) { return SaveTextFile(FPath, page, FFileText); }
+    bool Save(std::string_view page) {
+        return FBuilder.BuiltFileText() ? SaveFileText(FPath, page)
+                                        : SaveTextFile(FPath, page, FFileText);
+    }
+
+    static std::string_view FolderField(std::string_view line) {
+        for (int field = 0; field < 3; ++field)
+            CutTokenView(line, ",");
+        return CutTokenView(line, ",");
+    }
+
+    void FolderOf(std::string_view rawFolder, std::string& folder) const {
+        folder.clear();
+        AppendReplaced(folder, rawFolder, RunningFolderTag, FInput.RunningFolder, true);
+    }
+
+    // Whether the site on the line gets its first page built: in file mode a site without a
+    // folder is skipped.
+    bool BuildsFirstPage(int line) {
+        if (FInput.PagesPerSite <= 0)
+            return false;
+        if (FInput.MemoryMode)
+            return true;
+        FolderOf(FolderField(FSites.Line(line)), FNextFolder);
+        return !FNextFolder.empty();
+    }
+
+    // The lines of the pages built after this one, as far as they are sure, so the builder can
+    // draw their links ahead. A first page that cannot be written ends its site when its folder
+    // cannot be made either, so the pages after a first page are sure only when its site has no
+    // more; a site without a folder ends the look ahead rather than be searched past.
+    std::span<const int> ComingPages(int line, int page) {
+        std::size_t known = 0;
+        const bool morePages = !FInput.MemoryMode && FInput.PagesPerSite > 1;
+        if (morePages && page == 1)
+            return {};
+        for (int next = page + 1;
+             morePages && next <= FInput.PagesPerSite && known < FComing.size(); ++next)
+            FComing[known++] = line;
+        for (int next = line + 1; next < FSites.LineCount() && known < FComing.size(); ++next) {
+            if (!BuildsFirstPage(next))
+                break;
+            FComing[known++] = next;
+            if (morePages)
+                break;
+        }
+        return std::span<const int>(FComing).first(known);
+    }
 
     void RunSite(int line) {
         // The fields as the site line parser cuts them, as views; only the folder is rebuilt.
@@ -89,18 +134,11 @@ private:
         CutTokenView(rest, ",");
         const std::string_view rawFolder = CutTokenView(rest, ",");
         if (FInput.MemoryMode) {
-            // Every site gets one page, so the pages to come are those of the next lines.
-            std::array<int, TPageBuilder::PagesAhead> coming{};
-            std::iota(coming.begin(), coming.end(), line + 1);
-            const auto known = static_cast<std::size_t>(
-                std::clamp(FSites.LineCount() - line - 1, 0, static_cast<int>(coming.size())));
             if (FInput.PagesPerSite > 0)
-                FStore.SetEscapedValue(url, FBuilder.Build(line, FRandom,
-                                                           std::span(coming).first(known)));
+                FStore.SetEscapedValue(url, FBuilder.Build(line, FRandom, ComingPages(line, 1)));
             return;
         }
-        FFolder.clear();
-        AppendReplaced(FFolder, rawFolder, RunningFolderTag, FInput.RunningFolder, true);
+        FolderOf(rawFolder, FFolder);
         // An empty folder would put the pages into the root folder; such a line is more likely
         // a slip than a wish.
         if (FFolder.empty()) {
@@ -120,7 +158,7 @@ private:
         FPath.assign(folder).append(FStem);
         const std::size_t base = FPath.size();
         for (int page = 1; page <= FInput.PagesPerSite; ++page) {
-            const std::string_view text = FBuilder.Build(line, FRandom);
+            const std::string_view text = FBuilder.Build(line, FRandom, ComingPages(line, page));
             FPath.resize(base);
             FPath.append(std::to_string(page)).append(".html");
             bool written = Save(text);
@@ -154,6 +192,8 @@ private:
     std::string FStem;
     // Buffers kept from site to site, so a run allocates little beyond what it stores.
     std::string FFolder;
+    std::string FNextFolder;
+    std::array<int, TPageBuilder::PagesAhead> FComing{};
     std::string FPath;
     std::string FFileText;
     std::string FMessage;

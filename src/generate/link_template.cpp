@@ -3,9 +3,9 @@
 #include "generate/page.h"
 #include "platform/casefold.h"
 #include "platform/cp932.h"
+#include "text/byte_scan.h"
 
 #include <array>
-#include <cstdint>
 
 namespace {
 
@@ -25,49 +25,41 @@ struct TFields {
     bool Plain = true;
 };
 
-// What the walk does at a byte: one lookup instead of range tests for every byte of a line.
-enum : std::uint8_t { Step = 0, Lead = 1, Comma = 2, Brace = 3 };
+// Whether the byte at `at` starts a character when the line is read from its start. The byte
+// before a run of lead-byte values always ends a character, and the run then pairs up from its
+// first byte; so the byte starts one exactly when the run of lead-byte values right before it
+// is even. Looking back over that run at each find spares reading the whole line forward.
+bool StartsCharacter(std::string_view line, std::size_t at) {
+    std::size_t leads = 0;
+    while (leads < at && IsLeadByte(line[at - leads - 1]))
+        ++leads;
+    return leads % 2 == 0;
+}
 
-constexpr std::array<std::uint8_t, 256> ByteKinds = [] {
-    std::array<std::uint8_t, 256> kinds{};
-    for (int b = 0; b < 256; ++b)
-        kinds[static_cast<std::size_t>(b)] =
-            IsLeadByte(static_cast<unsigned char>(b)) ? Lead : Step;
-    kinds[','] = Comma;
-    kinds['{'] = Brace;
-    kinds['}'] = Brace;
-    return kinds;
-}();
+// What the field cut stops at; every find is then checked for starting a character.
+constexpr TByteTrio FieldStops{',', '{', '}'};
 
 TFields CutFields(std::string_view line) {
     TFields fields;
     std::size_t start = 0;
-    std::size_t i = 0;
-    int field = 0;
-    const std::size_t n = line.size();
-    while (field < 3) {
-        if (i >= n) {
-            // A lead byte in the last place makes the walk overshoot: a half character.
-            fields.Plain = fields.Plain && i == n;
-            fields.Text[static_cast<std::size_t>(field)] = line.substr(std::min(start, n));
+    std::size_t field = 0;
+    for (std::size_t at = FieldStops.Find(line);; at = FieldStops.Find(line, at + 1)) {
+        if (at == std::string_view::npos) {
+            fields.Text[field] = line.substr(start);
+            // A lead byte in the last place would take the byte after the line as its trail.
+            fields.Plain = fields.Plain && StartsCharacter(line, line.size());
             break;
         }
-        switch (ByteKinds[static_cast<unsigned char>(line[i])]) {
-        case Step:
-            ++i;
-            break;
-        case Lead:
-            i += 2;
-            break;
-        case Comma:
-            fields.Text[static_cast<std::size_t>(field++)] = line.substr(start, i - start);
-            start = ++i;
-            break;
-        default:
+        if (!StartsCharacter(line, at))
+            continue;
+        if (line[at] != ',') {
             fields.Plain = false;
-            ++i;
-            break;
+            continue;
         }
+        fields.Text[field++] = line.substr(start, at - start);
+        start = at + 1;
+        if (field == fields.Text.size())
+            break;
     }
     return fields;
 }

@@ -1,5 +1,6 @@
 #include "generate/page_builder.h"
 
+#include "docs/text_files.h"
 #include "generate/page.h"
 #include "platform/casefold.h"
 
@@ -15,7 +16,8 @@ constexpr std::string_view LinksTag = "{$Links}";
 TPageBuilder::TPageBuilder(const TSiteList& sites, std::string_view linkTemplate,
                            std::string_view pageTemplate, int linksPerPage)
     : FSites(sites), FLinkTemplate(linkTemplate), FLinksPerPage(linksPerPage),
-      FEmptyLink(FillLinkTemplate(linkTemplate, {}, {}, {})) {
+      FEmptyLink(FillLinkTemplate(linkTemplate, {}, {}, {})),
+      FBreaksPaired(HasOnlyCrLfBreaks(linkTemplate) && HasOnlyCrLfBreaks(pageTemplate)) {
     // The same search ReplaceAll makes: left to right, without overlaps, on the template only.
     std::size_t from = 0;
     for (std::size_t at = FindIgnoreCase(pageTemplate, LinksTag, from);
@@ -30,8 +32,7 @@ int TPageBuilder::DrawUnit(int line, TRandomSource& random) {
     return FSites.CandidateUnit(line, FDrawer.Next(random));
 }
 
-void TPageBuilder::DrawStandAloneUnits(int line, TRandomSource& random,
-                                       std::vector<int>& units) {
+void TPageBuilder::DrawStandAloneUnits(int line, TRandomSource& random, std::vector<int>& units) {
     FDrawer.Start(FSites.CandidateCount(line));
     units.clear();
     for (int k = 0; k < FLinksPerPage && !FDrawer.Done(); ++k) {

@@ -32,6 +32,12 @@ public:
     // get the promised line's links.
     std::string_view Build(int line, TRandomSource& random, std::span<const int> comingLines = {});
 
+    // True when the page last built is known to be in the form files take (SaveFileText may
+    // write it as it is); false when that is not known without looking at it.
+    bool BuiltFileText() const noexcept {
+        return FBreaksPaired && (FPage.empty() || FPage.ends_with("\r\n"));
+    }
+
 private:
     void AppendLinks(int line, TRandomSource& random, std::span<const int> comingLines);
     bool AppendStandAloneLinks(int line, TRandomSource& random, std::span<const int> comingLines);
@@ -44,6 +50,9 @@ private:
     // The page template around its "{$Links}" placeholders, found once.
     std::vector<std::string_view> FPageParts;
     std::string FEmptyLink;
+    // Both templates hold line breaks only as CR LF pairs, as do the site lines' pieces: then so
+    // does every page.
+    bool FBreaksPaired = false;
     std::string FPage;
     // A line joined from several pieces of the candidates, as CutLine reads them.
     std::string FJoined;

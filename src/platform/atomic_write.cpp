@@ -239,7 +239,7 @@ bool ReplaceFile(const std::string& path, const struct stat& st, std::string_vie
         return RewriteInPlace(path, bytes);
     // Never wider than the old file's permissions, not even while the new bytes go in.
     const mode_t mode = st.st_mode & 07777;
-    std::string temp;
+    thread_local std::string temp;
     const int fd = CreateScratchFile(path, ".tmp", mode & 0777, temp);
     if (fd < 0)
         return false;
@@ -269,7 +269,10 @@ bool ReplaceFile(const std::string& path, const struct stat& st, std::string_vie
 bool WriteWholeFileAtomic(std::string_view path, std::string_view bytes) {
     if (!UsablePath(path))
         return UnusablePath(path);
-    std::string target = NativePath(path);
+    // Kept from call to call, like the temporary file's name: a run that writes many pages
+    // then allocates nothing here.
+    thread_local std::string target;
+    AssignNativePath(target, path);
     for (int hops = 0; hops <= MaxLinkHops; ++hops) {
         // One look tells the common cases apart: a new file costs it and nothing more, and a
         // file being replaced no longer pays for a create that is bound to fail.

@@ -11,11 +11,20 @@
 // The file system speaks UTF-8 here; the conversion is lossless for any CP932 byte string, so
 // every name a user can type reaches the same file again. Plain ASCII, as most paths are, is
 // spelled alike in both and skips the table walk.
-inline std::string NativePath(std::string_view path) {
+inline void AssignNativePath(std::string& out, std::string_view path) {
     unsigned char high = 0;
     for (const char c : path)
         high |= static_cast<unsigned char>(c);
-    return high < 0x80 ? std::string(path) : Cp932ToUtf8(path);
+    if (high < 0x80)
+        out.assign(path);
+    else
+        out = Cp932ToUtf8(path);
+}
+
+inline std::string NativePath(std::string_view path) {
+    std::string native;
+    AssignNativePath(native, path);
+    return native;
 }
 
 // A zero byte would cut the name short on its way to the system and name another file.

@@ -102,7 +102,8 @@ TEST_F(TextFiles, FileTextOfIsTheTextItselfWhenItIsAlreadyInFileForm) {
         EXPECT_EQ(bytes, c.bytes);
         EXPECT_EQ(bytes.data() == c.text.data(), c.text == c.bytes);
     }
-    for (const std::string& text : {"a\r\nb\r\n"s, "a\r\n\r"s, "a\n"s, "a\r\r\n"s, "a\r\n\0"s}) {
+    for (const std::string& text : {"a\r\nb\r\n"s, "a\r\n\r"s, "a\n"s, "a\r\r\n"s, "a\r\n\0"s,
+                                    "\na\r\n"s, "a\r\n\nb\r\n"s, "a\rb\r\n"s, "a\0b\r\n"s}) {
         const std::string_view bytes = FileTextOf(text, scratch);
         EXPECT_EQ(bytes, ToFileText(text)) << testing::PrintToString(text);
         EXPECT_EQ(bytes.data() == text.data(), text == ToFileText(text));

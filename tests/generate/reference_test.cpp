@@ -72,9 +72,12 @@ void PlainGenerate(const TGenerateInput& in, TRandomSource& random, TLightString
         if (site.Folder.empty())
             continue;
         const std::string folder = IncludeTrailingPathDelimiter(site.Folder);
-        ForceDirectories(folder);
+        const bool folderMade = DirectoryExists(folder) || ForceDirectories(folder);
         for (int n = 1; n <= in.PagesPerSite; ++n) {
             const std::string page = PlainPage(in, candidates, random);
+            // A site whose folder cannot be made ends after drawing its first page.
+            if (!folderMade)
+                break;
             SaveTextFile(folder + stem + std::to_string(n) + ".html", page);
             if (n == 1)
                 store.SetValue(site.URL, EscapeLineBreaks(page));
@@ -130,6 +133,8 @@ struct TReferenceCase {
     int Links;
     int Pages;
     bool MemoryMode;
+    // Puts a file where the folder of some sites would go, so those sites end early.
+    bool BlockFolder = false;
 };
 
 void PrintTo(const TReferenceCase& c, std::ostream* out) {
@@ -154,6 +159,10 @@ TEST_P(ReferenceTest, PagesAndStoredPagesAreByteIdentical) {
         input.PagesPerSite = c.Pages;
         input.MemoryMode = c.MemoryMode;
 
+        if (c.BlockFolder) {
+            for (const TTempFolder* root : {&engineRoot, &plainRoot})
+                std::ofstream(root->Path() / "1") << "not a folder";
+        }
         const std::string engineFolder = engineRoot.Name();
         input.RunningFolder = engineFolder;
         TXoshiroRandom engineRandom(static_cast<std::uint64_t>(round));
@@ -184,7 +193,12 @@ INSTANTIATE_TEST_SUITE_P(
         TReferenceCase{"TemplatesThatJoinFields", "{${$Name}URL}|{$E{$URL}xp}\t",
                        "{$links}\r\n-{$LINKS}", 3, 1, true},
         TReferenceCase{"PageWithoutFinalBreak", "{$Name}\r\n", "<p>{$Links}</p>", 2, 1, false},
-        TReferenceCase{"NoLinksPlaceholder", "{$Name}", "static\r\n", 5, 2, false}),
+        TReferenceCase{"NoLinksPlaceholder", "{$Name}", "static\r\n", 5, 2, false},
+        TReferenceCase{"LoneBreaksInTemplates", "{$Name}\n{$URL}\r", "\r{$Links}\r\n", 2, 1, false},
+        TReferenceCase{"FoldersThatCannotBeMadeOnePage", "<a href=\"{$URL}\">{$Name}</a>",
+                       "{$Links}", 3, 1, false, true},
+        TReferenceCase{"FoldersThatCannotBeMadeThreePages", "<a href=\"{$URL}\">{$Name}</a>",
+                       "{$Links}", 2, 3, false, true}),
     [](const ::testing::TestParamInfo<TReferenceCase>& param) { return param.param.Title; });
 
 } // namespace
