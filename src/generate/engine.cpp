@@ -26,17 +26,15 @@ struct TMessages {
     std::string Row = Sjis("行目]");
 };
 
-std::string_view UrlOf(std::string_view line) {
-    CutTokenView(line, ",");
-    return CutTokenView(line, ",");
-}
-
+// Whether every URL makes a line of its own in the store, so the store needs no index.
 bool DistinctUrls(const TSiteList& sites, const TLightStrings& store) {
-    std::vector<std::string_view> urls;
-    urls.reserve(static_cast<std::size_t>(sites.LineCount()));
-    for (int line = 0; line < sites.LineCount(); ++line)
-        urls.push_back(UrlOf(sites.Line(line)));
-    return TLinkStoreWriter::NamesAreDistinct(urls, store.Separator());
+    if (!sites.UrlsDistinct())
+        return false;
+    for (int line = 0; line < sites.LineCount(); ++line) {
+        if (!TLinkStoreWriter::NameIsWhole(TSiteList::UrlOf(sites.Line(line)), store.Separator()))
+            return false;
+    }
+    return true;
 }
 
 class TGenerator {

@@ -1,10 +1,11 @@
 #include "generate/link_store.h"
 
-#include "generate/prefetch.h"
+#include "generate/hash_sort.h"
 #include "platform/casefold.h"
 #include "platform/cp932.h"
 #include "text/escape.h"
 
+#include <algorithm>
 #include <bit>
 
 TLinkStoreWriter::TLinkStoreWriter(TLightStrings& store, std::size_t expected, bool distinctNames)
@@ -17,36 +18,18 @@ TLinkStoreWriter::TLinkStoreWriter(TLightStrings& store, std::size_t expected, b
         FSlots.resize(std::bit_ceil(std::max<std::size_t>(16, 2 * expected)));
 }
 
+bool TLinkStoreWriter::NameIsWhole(std::string_view name, std::string_view separator) {
+    std::size_t walk = 0;
+    while (walk < name.size())
+        walk += IsLeadByte(name[walk]) ? 2 : 1;
+    return walk == name.size() && FindOnCharBoundary(name, separator) == std::string_view::npos;
+}
+
 bool TLinkStoreWriter::NamesAreDistinct(const std::vector<std::string_view>& names,
                                         std::string_view separator) {
-    std::vector<std::uint32_t> hashes(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string_view name = names[i];
-        std::size_t walk = 0;
-        while (walk < name.size())
-            walk += IsLeadByte(name[walk]) ? 2 : 1;
-        if (walk != name.size() || FindOnCharBoundary(name, separator) != std::string_view::npos)
-            return false;
-        hashes[i] = static_cast<std::uint32_t>(HashIgnoreCase(name));
-    }
-    // Hashes kept beside the names spare a look at another name's text for every slot passed.
-    std::vector<TSlot> slots(std::bit_ceil(std::max<std::size_t>(16, 2 * names.size())));
-    const std::size_t mask = slots.size() - 1;
-    // A long list's table is far larger than the cache: the slots of the names a little ahead
-    // are asked for while this one is placed.
-    constexpr std::size_t Ahead = 16;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i + Ahead < names.size())
-            Prefetch(&slots[hashes[i + Ahead] & mask]);
-        const std::uint32_t hash = hashes[i];
-        std::size_t at = hash & mask;
-        for (; slots[at].Line != 0; at = (at + 1) & mask) {
-            if (slots[at].Hash == hash && SameTextIgnoreCase(names[slots[at].Line - 1], names[i]))
-                return false;
-        }
-        slots[at] = {hash, static_cast<std::uint32_t>(i + 1)};
-    }
-    return true;
+    return std::ranges::all_of(names,
+                               [separator](auto name) { return NameIsWhole(name, separator); }) &&
+           AllDifferentIgnoringCase(names.size(), [&names](std::size_t i) { return names[i]; });
 }
 
 std::string_view TLinkStoreWriter::NameOf(int index) const {

@@ -24,11 +24,14 @@ public:
     // its own.
     void SetEscapedValue(std::string_view name, std::string_view page);
 
-    // True when every line these names make gets the name itself as its name (no separator
-    // starts a character in it, and it does not end in half a character, which would take the
-    // separator as its trail byte) and no two of them are equal ignoring case.
+    // True when every line these names make gets the name itself as its name (NameIsWhole) and
+    // no two of them are equal ignoring case.
     static bool NamesAreDistinct(const std::vector<std::string_view>& names,
                                  std::string_view separator);
+    // True when the line a name makes gets the name itself as its name: no separator starts a
+    // character in it, and it does not end in half a character, which would take the separator
+    // as its trail byte.
+    static bool NameIsWhole(std::string_view name, std::string_view separator);
 
 private:
     void Store(std::string_view name);

@@ -1,6 +1,6 @@
 #include "generate/site_list.h"
 
-#include "generate/fold_hash.h"
+#include "generate/hash_sort.h"
 #include "platform/casefold.h"
 #include "platform/cp932.h"
 #include "text/byte_scan.h"
@@ -130,28 +130,43 @@ void TSiteList::CountUnits() {
     FUnitStart.push_back(units);
 }
 
+std::string_view TSiteList::UrlOf(std::string_view line) {
+    CutTokenView(line, ",");
+    return CutTokenView(line, ",");
+}
+
 // Lines are sorted by their folded hash, so equal lines meet in one run and only lines of a run
-// are compared; sorting numbers stays in cache where a hash table of long lines would not.
+// are compared.
 std::size_t TSiteList::AssignClasses() {
     const auto lineCount = static_cast<std::size_t>(LineCount());
-    std::vector<std::pair<std::size_t, int>> byHash(lineCount);
+    // Lines equal ignoring case have equal URLs, which are a fraction of a line: when no two URLs
+    // are equal, which the link store wants to know anyway, no line needs hashing whole.
+    FUrlsDistinct = AllDifferentIgnoringCase(
+        lineCount, [this](std::size_t i) { return UrlOf(Line(static_cast<int>(i))); });
+    if (FUrlsDistinct)
+        return lineCount;
+    std::vector<std::uint64_t> records(lineCount);
     for (std::size_t i = 0; i < lineCount; ++i)
-        byHash[i] = {HashIgnoreCase(Line(static_cast<int>(i))), static_cast<int>(i)};
-    std::sort(byHash.begin(), byHash.end());
+        records[i] = HashRecord(Line(static_cast<int>(i)), static_cast<std::uint32_t>(i));
+    SortByHash(records);
+    // In almost every list no two hashes meet: then every line is a class of its own, and the
+    // classes need no table.
+    if (std::ranges::adjacent_find(records, {}, RecordHash) == records.end())
+        return lineCount;
     FLineClass.assign(lineCount, -1);
     int classCount = 0;
     for (std::size_t run = 0; run < lineCount;) {
         std::size_t end = run + 1;
-        while (end < lineCount && byHash[end].first == byHash[run].first)
+        while (end < lineCount && RecordHash(records[end]) == RecordHash(records[run]))
             ++end;
         // Different texts share a hash only by rare accident, so a run is one class at once.
         for (std::size_t j = run; j < end; ++j) {
-            const auto line = static_cast<std::size_t>(byHash[j].second);
+            const std::size_t line = RecordIndex(records[j]);
             if (FLineClass[line] >= 0)
                 continue;
             FLineClass[line] = classCount;
             for (std::size_t k = j + 1; k < end; ++k) {
-                const auto other = static_cast<std::size_t>(byHash[k].second);
+                const std::size_t other = RecordIndex(records[k]);
                 if (FLineClass[other] < 0 &&
                     SameTextIgnoreCase(Line(static_cast<int>(line)), Line(static_cast<int>(other))))
                     FLineClass[other] = classCount;

@@ -37,6 +37,11 @@ public:
     bool UnitSwallowsLineBreak(int unit) const {
         return !FSwallows.empty() && FSwallows[static_cast<std::size_t>(unit)];
     }
+    // The URL of a site line: its second comma-separated field.
+    static std::string_view UrlOf(std::string_view line);
+    // True when no two lines' URLs are equal ignoring case, as in almost every list.
+    bool UrlsDistinct() const noexcept { return FUrlsDistinct; }
+
     // True when no unit swallows a line break: every drawn unit is then one link.
     bool UnitsStandAlone() const noexcept { return FSwallows.empty(); }
 
@@ -85,6 +90,7 @@ private:
     // True when no two lines are equal ignoring case, as in almost every list: each line is a
     // class of its own and the class tables below stay empty.
     bool FDistinct = false;
+    bool FUrlsDistinct = false;
     std::vector<int> FLineClass;
     // The lines of each class, class after class, each class in list order, beside the units
     // of the class's lines up to and including that one.

@@ -50,8 +50,19 @@ INSTANTIATE_TEST_SUITE_P(
             "ZeroByteEndsTheCandidates", std::string("a\r\nb\0c\r\nd\r\ne", 12), 0, {"b"}},
         TCandidateCase{
             "OwnZeroByteDoesNotEndThem", std::string("a\r\nb\0c\r\nd", 9), 1, {"a", "d"}},
-        TCandidateCase{"OneLine", "only", 0, {}}),
+        TCandidateCase{"OneLine", "only", 0, {}},
+        // Twins share their URL, but lines that share a URL need not be twins.
+        TCandidateCase{"SameUrlOtherLine", "a,u,e\r\nb,U,e\r\nA,U,E", 0, {"b,U,e"}},
+        TCandidateCase{"UrlsAllDiffer", "a,u1,e\r\nb,u2,e\r\nc,u3", 2, {"a,u1,e", "b,u2,e"}}),
     [](const ::testing::TestParamInfo<TCandidateCase>& param) { return param.param.Title; });
+
+TEST(SiteList, TellsWhetherAnyTwoUrlsAreEqualIgnoringCase) {
+    EXPECT_TRUE(TSiteList("a,u1\r\nb,u2\r\nc,http://x/").UrlsDistinct());
+    EXPECT_FALSE(TSiteList("a,http://X/\r\nb,u2\r\nc,http://x/").UrlsDistinct());
+    EXPECT_FALSE(TSiteList("no url\r\nnone either").UrlsDistinct());
+    // A comma taken as a trail byte cuts nothing.
+    EXPECT_EQ(TSiteList::UrlOf("a\x81,b,http://e/,x"), "http://e/");
+}
 
 TEST(SiteList, EmptyTextHasNoSites) {
     EXPECT_EQ(TSiteList("").LineCount(), 0);
