@@ -11,10 +11,12 @@
 // same machine; targets: at most 1.5 x the floor on the RAM disk (/dev/shm), 1.3 x on the disk.
 // Memory mode: 100,000 and 1,000,000 sites with 4 links, each in a fresh child process so that
 // its peak memory is its own; targets: t(1M) / t(100k) at most 11, and a peak of at most the
-// list bytes + the stored page bytes + 64 MB.
+// list bytes + the stored page bytes + 64 MB. A floor that only reads the same number of random
+// links and keeps the pages shows how the machine's memory itself lets such a run scale.
 
 #include "bench_sites.h"
 #include "generate/engine.h"
+#include "generate/prefetch.h"
 #include "platform/files.h"
 #include "text/light_strings.h"
 
@@ -180,6 +182,86 @@ int MemoryCase(int sites, int links) {
     return 0;
 }
 
+// The least a memory-mode run must do, to show how far the machine itself lets such a run scale:
+// for every site, draw its links' lines at random (never its own), cut their first three fields,
+// append a link of the same template for each, and keep the page under the site's URL. Like the
+// engine it asks for the places of the lines two pages ahead and for their texts one page ahead.
+// What it leaves out (distinct draws, escaping, the store's layout, equal lines, lines with
+// breaks inside) costs the engine a fixed amount per site, and not more with a longer list.
+double RunMemoryFloor(const std::string& list, int links) {
+    const auto start = TClock::now();
+    struct TSpan {
+        std::uint32_t Start;
+        std::uint32_t Length;
+    };
+    std::vector<TSpan> lines;
+    for (std::size_t from = 0; from < list.size();) {
+        const std::size_t end = std::min(list.find("\r\n", from), list.size());
+        lines.push_back({static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(end - from)});
+        from = end + 2;
+    }
+    const auto n = static_cast<std::uint32_t>(lines.size());
+    const auto text = [&](std::uint32_t line) {
+        return std::string_view(list).substr(lines[line].Start, lines[line].Length);
+    };
+    const auto field = [](std::string_view& rest) {
+        const std::size_t comma = std::min(rest.find(','), rest.size());
+        const std::string_view cut = rest.substr(0, comma);
+        rest.remove_prefix(std::min(comma + 1, rest.size()));
+        return cut;
+    };
+    TXoshiroRandom random(42);
+    constexpr std::uint32_t Ahead = 2;
+    std::vector<std::uint32_t> drawn(static_cast<std::size_t>(n) > 0 ? (Ahead + 1) * links : 0);
+    const auto slot = [&](std::uint32_t site, int k) -> std::uint32_t& {
+        return drawn[(site % (Ahead + 1)) * static_cast<std::size_t>(links) +
+                     static_cast<std::size_t>(k)];
+    };
+    const auto draw = [&](std::uint32_t site) {
+        for (int k = 0; k < links; ++k) {
+            std::uint32_t other = static_cast<std::uint32_t>(random.Below(static_cast<int>(n) - 1));
+            other += other >= site ? 1 : 0;
+            slot(site, k) = other;
+            Prefetch(&lines[other]);
+        }
+    };
+    std::vector<std::string> kept;
+    kept.reserve(n);
+    std::string page;
+    for (std::uint32_t site = 0; n > 1 && site < std::min(n, Ahead); ++site)
+        draw(site);
+    for (std::uint32_t site = 0; n > 1 && site < n; ++site) {
+        if (site + Ahead < n)
+            draw(site + Ahead);
+        if (site + 1 < n) {
+            for (int k = 0; k < links; ++k) {
+                const char* at = list.data() + lines[slot(site + 1, k)].Start;
+                Prefetch(at);
+                Prefetch(at + 64);
+            }
+        }
+        std::string_view own = text(site);
+        field(own);
+        page.assign(field(own)).append("=");
+        for (int k = 0; k < links; ++k) {
+            std::string_view rest = text(slot(site, k));
+            const std::string_view name = field(rest);
+            const std::string_view url = field(rest);
+            field(rest);
+            page.append("<a href=\"").append(url).append("\">").append(name).append("</a>\r\n");
+        }
+        kept.emplace_back(page);
+    }
+    return Seconds(start);
+}
+
+// Runs in a child process: the floor of one memory-mode run, then its time.
+int MemoryFloorCase(int sites, int links) {
+    const std::string siteList = MakeSiteList(sites);
+    std::printf("%.6f\n", RunMemoryFloor(siteList, links));
+    return 0;
+}
+
 struct TMemoryResult {
     double Seconds = 0;
     double CpuSeconds = 0;
@@ -187,6 +269,18 @@ struct TMemoryResult {
     double ListMB = 0;
     double StoredMB = 0;
 };
+
+double RunMemoryFloorChild(const std::string& self, int sites, int links) {
+    const std::string command =
+        self + " --memory-floor " + std::to_string(sites) + " " + std::to_string(links);
+    double seconds = 0;
+    if (FILE* child = ::popen(command.c_str(), "r")) {
+        if (std::fscanf(child, "%lf", &seconds) != 1)
+            std::fprintf(stderr, "memory floor %d failed\n", sites);
+        ::pclose(child);
+    }
+    return seconds;
+}
 
 TMemoryResult RunMemoryChild(const std::string& self, int sites, int links) {
     const std::string command =
@@ -213,13 +307,20 @@ void MemoryModeCases(const std::string& self) {
     // Small and large alternate, so a busy moment of the machine meets both alike.
     TMemoryResult small;
     TMemoryResult large;
-    for (int round = 0; round < 3; ++round) {
+    double floorSmall = 1e9;
+    double floorLarge = 1e9;
+    for (int round = 0; round < 5; ++round) {
         const TMemoryResult s = RunMemoryChild(self, 100'000, Links);
         const TMemoryResult l = RunMemoryChild(self, 1'000'000, Links);
+        const double fs = RunMemoryFloorChild(self, 100'000, Links);
+        const double fl = RunMemoryFloorChild(self, 1'000'000, Links);
         std::printf("  round %d: 100,000 sites %.3f s (processor %.3f s), 1,000,000 sites %.3f s "
-                    "(processor %.3f s), ratio %.1f (processor %.1f)\n",
+                    "(processor %.3f s), ratio %.1f (processor %.1f); floor %.3f s and %.3f s, "
+                    "ratio %.1f\n",
                     round + 1, s.Seconds, s.CpuSeconds, l.Seconds, l.CpuSeconds,
-                    l.Seconds / s.Seconds, l.CpuSeconds / s.CpuSeconds);
+                    l.Seconds / s.Seconds, l.CpuSeconds / s.CpuSeconds, fs, fl, fl / fs);
+        floorSmall = std::min(floorSmall, fs);
+        floorLarge = std::min(floorLarge, fl);
         if (round == 0 || s.Seconds < small.Seconds)
             small = s;
         if (round == 0 || l.Seconds < large.Seconds)
@@ -232,6 +333,9 @@ void MemoryModeCases(const std::string& self) {
                 "ratio %.1f; processor time ratio %.1f (target <= 11)\n",
                 Links, small.Seconds, large.Seconds, large.Seconds / small.Seconds,
                 large.CpuSeconds / small.CpuSeconds);
+    std::printf("  floor reading the same random links: 100,000 sites %.3f s, 1,000,000 sites "
+                "%.3f s, ratio %.1f\n",
+                floorSmall, floorLarge, floorLarge / floorSmall);
     for (const TMemoryResult& r : {small, large})
         std::printf("  list %.1f MB, stored pages %.1f MB, peak %.1f MB, over list + stored "
                     "%.1f MB (target <= 64)\n",
@@ -243,6 +347,8 @@ void MemoryModeCases(const std::string& self) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--memory-case") == 0)
         return MemoryCase(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "--memory-floor") == 0)
+        return MemoryFloorCase(std::atoi(argv[2]), std::atoi(argv[3]));
     // Each line as soon as it is known: the disk case alone can take many minutes.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string only = argc > 1 ? argv[1] : "";
