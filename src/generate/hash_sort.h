@@ -26,16 +26,29 @@ inline std::uint32_t RecordIndex(std::uint64_t record) {
 // four passes over eight bits each.
 void SortByHash(std::vector<std::uint64_t>& records);
 
-// True when no two of the count texts that textOf(i) gives are equal ignoring case.
-template <class TTextOf> bool AllDifferentIgnoringCase(std::size_t count, const TTextOf& textOf) {
+// The records of the count texts that textOf(i) gives, sorted by hash.
+template <class TTextOf>
+std::vector<std::uint64_t> SortedHashRecords(std::size_t count, const TTextOf& textOf) {
     std::vector<std::uint64_t> records(count);
     for (std::size_t i = 0; i < count; ++i)
         records[i] = HashRecord(textOf(i), static_cast<std::uint32_t>(i));
     SortByHash(records);
+    return records;
+}
+
+// The end of the run of sorted records that share the hash of records[run].
+inline std::size_t HashRunEnd(const std::vector<std::uint64_t>& records, std::size_t run) {
+    std::size_t end = run + 1;
+    while (end < records.size() && RecordHash(records[end]) == RecordHash(records[run]))
+        ++end;
+    return end;
+}
+
+// True when no two of the count texts that textOf(i) gives are equal ignoring case.
+template <class TTextOf> bool AllDifferentIgnoringCase(std::size_t count, const TTextOf& textOf) {
+    const std::vector<std::uint64_t> records = SortedHashRecords(count, textOf);
     for (std::size_t run = 0; run < count;) {
-        std::size_t end = run + 1;
-        while (end < count && RecordHash(records[end]) == RecordHash(records[run]))
-            ++end;
+        const std::size_t end = HashRunEnd(records, run);
         for (std::size_t j = run; j < end; ++j) {
             for (std::size_t k = j + 1; k < end; ++k) {
                 if (SameTextIgnoreCase(textOf(RecordIndex(records[j])),

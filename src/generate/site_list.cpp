@@ -145,20 +145,12 @@ std::size_t TSiteList::AssignClasses() {
         lineCount, [this](std::size_t i) { return UrlOf(Line(static_cast<int>(i))); });
     if (FUrlsDistinct)
         return lineCount;
-    std::vector<std::uint64_t> records(lineCount);
-    for (std::size_t i = 0; i < lineCount; ++i)
-        records[i] = HashRecord(Line(static_cast<int>(i)), static_cast<std::uint32_t>(i));
-    SortByHash(records);
-    // In almost every list no two hashes meet: then every line is a class of its own, and the
-    // classes need no table.
-    if (std::ranges::adjacent_find(records, {}, RecordHash) == records.end())
-        return lineCount;
+    const std::vector<std::uint64_t> records =
+        SortedHashRecords(lineCount, [this](std::size_t i) { return Line(static_cast<int>(i)); });
     FLineClass.assign(lineCount, -1);
     int classCount = 0;
     for (std::size_t run = 0; run < lineCount;) {
-        std::size_t end = run + 1;
-        while (end < lineCount && RecordHash(records[end]) == RecordHash(records[run]))
-            ++end;
+        const std::size_t end = HashRunEnd(records, run);
         // Different texts share a hash only by rare accident, so a run is one class at once.
         for (std::size_t j = run; j < end; ++j) {
             const std::size_t line = RecordIndex(records[j]);
