@@ -4,6 +4,7 @@
 #include "platform/casefold.h"
 #include "platform/cp932.h"
 #include "text/byte_scan.h"
+#include "text/mbstring.h"
 
 #include <array>
 
@@ -25,18 +26,8 @@ struct TFields {
     bool Plain = true;
 };
 
-// Whether the byte at `at` starts a character when the line is read from its start. The byte
-// before a run of lead-byte values always ends a character, and the run then pairs up from its
-// first byte; so the byte starts one exactly when the run of lead-byte values right before it
-// is even. Looking back over that run at each find spares reading the whole line forward.
-bool StartsCharacter(std::string_view line, std::size_t at) {
-    std::size_t leads = 0;
-    while (leads < at && IsLeadByte(line[at - leads - 1]))
-        ++leads;
-    return leads % 2 == 0;
-}
-
-// What the field cut stops at; every find is then checked for starting a character.
+// What the field cut stops at; every find is then checked for starting a character, by a look
+// back over the lead bytes right before it, which spares reading the whole line forward.
 constexpr TByteTrio FieldStops{',', '{', '}'};
 
 TFields CutFields(std::string_view line) {

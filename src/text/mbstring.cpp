@@ -75,7 +75,12 @@ constexpr std::array<std::uint8_t, 256> LeadStops = [] {
 // ready lead table keeps building one cheap for every token of a line.
 class TStopTable {
 public:
-    constexpr explicit TStopTable(std::string_view separators) : FStop(LeadStops) {
+    constexpr explicit TStopTable(std::string_view separators)
+        : FStop(LeadStops),
+          FOnly(separators.size() == 1 && !IsLeadByte(static_cast<unsigned char>(separators[0]))
+                    ? separators[0]
+                    : '\0'),
+          FJump(separators.size() == 1 && !IsLeadByte(static_cast<unsigned char>(separators[0]))) {
         for (char s : separators) {
             FStop[static_cast<unsigned char>(s)] |= SeparatorStop;
         }
@@ -83,6 +88,18 @@ public:
 
     // Offset of the first separator byte that starts a character; npos when there is none.
     Size FindSeparator(std::string_view text) const {
+        // A lone separator that cannot lead a character, as a comma or a line break, is found
+        // with memchr, which jumps over the text before it, and is then looked at from behind:
+        // the lead bytes right before it end at the separator found before, so the looks add up
+        // to no more than one pass over the text.
+        if (FJump) {
+            for (Size at = text.find(FOnly); at != std::string_view::npos;
+                 at = text.find(FOnly, at + 1)) {
+                if (!IsTrailAt(text, at))
+                    return at;
+            }
+            return std::string_view::npos;
+        }
         const Size n = text.size();
         Size i = 0;
         while (i < n) {
@@ -100,6 +117,8 @@ public:
 
 private:
     std::array<std::uint8_t, 256> FStop;
+    char FOnly;
+    bool FJump;
 };
 
 constexpr TStopTable CrStops{std::string_view("\r")};
@@ -185,6 +204,10 @@ bool IsTrailByte(std::string_view text, int index) {
         throw Exception(Sjis("Illegal Index"));
     }
     return IsTrailAt(text, static_cast<Size>(index - 1));
+}
+
+bool StartsCharacter(std::string_view text, std::size_t offset) {
+    return !IsTrailAt(text, offset);
 }
 
 int CharPos(std::string_view pattern, std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,10 @@
 // True when the byte at the 1-based index is the trail byte of a double-byte character.
 // Throws Exception("Illegal Index") for an index outside 1 .. byte length.
 bool IsTrailByte(std::string_view text, int index);
+
+// True when the byte at the 0-based offset starts a character as the text is read from its
+// front; the end of the text counts as a start exactly when no half character stands before it.
+bool StartsCharacter(std::string_view text, std::size_t offset);
 
 int CharPos(std::string_view pattern, std::string_view text);
 int CharLength(std::string_view text);

@@ -1,5 +1,6 @@
 #include "text/mbstring.h"
 
+#include "platform/cp932.h"
 #include "platform/exception.h"
 #include "random_text.h"
 
@@ -50,7 +51,10 @@ TEST_F(MbStringRobustTest, IndexPrimitivesAgreeWithTheCharacterWalk) {
         ASSERT_EQ(CharLength(text), length);
         for (std::size_t i = 0; i < text.size(); ++i) {
             ASSERT_EQ(IsTrailByte(text, static_cast<int>(i + 1)), !starts[i]) << i;
+            ASSERT_EQ(StartsCharacter(text, i), starts[i]) << i;
         }
+        const bool halfAtEnd = !text.empty() && starts.back() && IsLeadByte(text.back());
+        ASSERT_EQ(StartsCharacter(text, text.size()), !halfAtEnd);
         for (int outside : {INT_MIN, -1, 0, static_cast<int>(text.size()) + 1, INT_MAX}) {
             EXPECT_THROW(IsTrailByte(text, outside), Exception) << outside;
         }
