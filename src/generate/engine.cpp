@@ -80,10 +80,16 @@ private:
                                         : SaveTextFile(FPath, page, FFileText);
     }
 
-    static std::string_view FolderField(std::string_view line) {
-        for (int field = 0; field < 3; ++field)
-            CutTokenView(line, ",");
-        return CutTokenView(line, ",");
+    // The fields of a site line the run needs, cut as the site line parser cuts them, as views.
+    struct TSiteFields {
+        std::string_view Url;
+        std::string_view RawFolder;
+    };
+    static TSiteFields FieldsOf(std::string_view line) {
+        CutTokenView(line, ",");
+        const std::string_view url = CutTokenView(line, ",");
+        CutTokenView(line, ",");
+        return {url, CutTokenView(line, ",")};
     }
 
     void FolderOf(std::string_view rawFolder, std::string& folder) const {
@@ -96,10 +102,14 @@ private:
     bool BuildsFirstPage(int line) {
         if (FInput.PagesPerSite <= 0)
             return false;
-        if (FInput.MemoryMode)
+        if (FInput.MemoryMode || line < FFoldersKnownBefore)
             return true;
-        FolderOf(FolderField(FSites.Line(line)), FNextFolder);
-        return !FNextFolder.empty();
+        FolderOf(FieldsOf(FSites.Line(line)).RawFolder, FNextFolder);
+        if (FNextFolder.empty())
+            return false;
+        // Runs go forward, so each site's folder is looked at once however often it is ahead.
+        FFoldersKnownBefore = line + 1;
+        return true;
     }
 
     // The lines of the pages built after this one, as far as they are sure, so the builder can
@@ -125,12 +135,8 @@ private:
     }
 
     void RunSite(int line) {
-        // The fields as the site line parser cuts them, as views; only the folder is rebuilt.
-        std::string_view rest = FSites.Line(line);
-        CutTokenView(rest, ",");
-        const std::string_view url = CutTokenView(rest, ",");
-        CutTokenView(rest, ",");
-        const std::string_view rawFolder = CutTokenView(rest, ",");
+        // Only the folder is rebuilt from the fields.
+        const auto [url, rawFolder] = FieldsOf(FSites.Line(line));
         if (FInput.MemoryMode) {
             if (FInput.PagesPerSite > 0)
                 FStore.SetEscapedValue(url, FBuilder.Build(line, FRandom, ComingPages(line, 1)));
@@ -191,6 +197,8 @@ private:
     // Buffers kept from site to site, so a run allocates little beyond what it stores.
     std::string FFolder;
     std::string FNextFolder;
+    // Every site after the current one and before this line is known to have a folder.
+    int FFoldersKnownBefore = 0;
     std::array<int, TPageBuilder::PagesAhead> FComing{};
     std::string FPath;
     std::string FFileText;
