@@ -46,19 +46,6 @@ struct TCost {
     double Cpu = 0;
 };
 
-double CpuSeconds(const rusage& usage) {
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double SelfCpu() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return CpuSeconds(usage);
-}
-
 TCost RunEngine(const std::string& siteList, const std::string& root, bool keepFirstPages) {
     TGenerateInput input;
     input.SiteList = siteList;
@@ -72,10 +59,10 @@ TCost RunEngine(const std::string& siteList, const std::string& root, bool keepF
     TXoshiroRandom random(42);
     TLightStrings store("=");
     std::size_t logged = 0;
-    const double cpu = SelfCpu();
+    const double cpu = bench::CpuTime().Total();
     const auto start = bench::TClock::now();
     GenerateLinkPages(input, random, store, [&logged](const std::string&) { ++logged; });
-    return {bench::Seconds(start), SelfCpu() - cpu};
+    return {bench::Seconds(start), bench::CpuTime().Total() - cpu};
 }
 
 TCost RunProgram(const std::string& listFile, const std::string& templates, const std::string& root,
@@ -102,7 +89,7 @@ TCost RunProgram(const std::string& listFile, const std::string& templates, cons
     posix_spawn_file_actions_destroy(&actions);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         std::fprintf(stderr, "quastor-batch did not end well (status %d)\n", status);
-    return {seconds, CpuSeconds(usage)};
+    return {seconds, bench::CpuTimeOf(usage).Total()};
 }
 
 TCost Best(const TCost& a, const TCost& b) {

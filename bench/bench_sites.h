@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <sys/resource.h>
 
 namespace bench {
 
@@ -34,6 +35,30 @@ inline std::string MakeSiteList(int sites) {
                 ",{$RunningFolder}" + SiteFolder(i) + "\r\n";
     }
     return text;
+}
+
+// Processor time, spent in the program itself and in the system.
+struct TCpuTime {
+    double User = 0;
+    double System = 0;
+    double Total() const { return User + System; }
+    TCpuTime operator-(const TCpuTime& before) const {
+        return {User - before.User, System - before.System};
+    }
+};
+
+inline TCpuTime CpuTimeOf(const rusage& usage) {
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+
+// This process's processor time so far.
+inline TCpuTime CpuTime() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return CpuTimeOf(usage);
 }
 
 inline double Seconds(TClock::time_point start) {

@@ -34,6 +34,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using bench::CpuTime;
 using bench::LinkTemplate;
 using bench::MakeSiteList;
 using bench::PageTemplate;
@@ -41,25 +42,7 @@ using bench::Seconds;
 using bench::ShortLinkTemplate;
 using bench::SiteFolder;
 using bench::TClock;
-
-// The processor time of this process so far, spent in the program itself and in the system.
-struct TCpuTime {
-    double User = 0;
-    double System = 0;
-    double Total() const { return User + System; }
-    TCpuTime operator-(const TCpuTime& before) const {
-        return {User - before.User, System - before.System};
-    }
-};
-
-TCpuTime CpuTime() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
-}
+using bench::TCpuTime;
 
 // On a machine shared with other work the processor time of the run tells its cost better than
 // the wall clock, which also counts the time it waited for a processor.
