@@ -76,11 +76,8 @@ constexpr std::array<std::uint8_t, 256> LeadStops = [] {
 class TStopTable {
 public:
     constexpr explicit TStopTable(std::string_view separators)
-        : FStop(LeadStops),
-          FOnly(separators.size() == 1 && !IsLeadByte(static_cast<unsigned char>(separators[0]))
-                    ? separators[0]
-                    : '\0'),
-          FJump(separators.size() == 1 && !IsLeadByte(static_cast<unsigned char>(separators[0]))) {
+        : FStop(LeadStops), FJump(separators.size() == 1 && !IsLeadByte(separators[0])),
+          FOnly(FJump ? separators[0] : '\0') {
         for (char s : separators) {
             FStop[static_cast<unsigned char>(s)] |= SeparatorStop;
         }
@@ -117,8 +114,9 @@ public:
 
 private:
     std::array<std::uint8_t, 256> FStop;
-    char FOnly;
+    // Set for a lone separator that cannot lead a character, which is then FOnly.
     bool FJump;
+    char FOnly;
 };
 
 constexpr TStopTable CrStops{std::string_view("\r")};
