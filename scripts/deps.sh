@@ -11,7 +11,8 @@ quastor_install_deps() {
     # desktop-file-utils and appstream validate the menu entry and metainfo; dpkg-dev and file
     # let CPack compute the Debian package's dependencies.
     local wanted=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-                  fonts-noto-cjk desktop-file-utils appstream dpkg-dev file "$@")
+                  fonts-noto-cjk qt6-translations-l10n libqt6svg6 desktop-file-utils appstream
+                  dpkg-dev file "$@")
     local missing=()
     local p
     for p in "${wanted[@]}"; do

@@ -3,7 +3,14 @@
 #include "platform/app_folders.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QString>
+
+// The resources live in a static library, whose registration the linker would drop unless
+// something names it; this function is that something.
+static void InitResources() {
+    Q_INIT_RESOURCE(quastor);
+}
 
 void NameApplication() {
     const auto latin1 = [](std::string_view name) {
@@ -12,4 +19,9 @@ void NameApplication() {
     QCoreApplication::setOrganizationName(latin1(AppOrganizationName));
     QCoreApplication::setApplicationName(latin1(AppName));
     QGuiApplication::setDesktopFileName(QStringLiteral(QUASTOR_DESKTOP_ID));
+}
+
+QIcon AppIcon() {
+    InitResources();
+    return QIcon(QStringLiteral(":/quastor.svg"));
 }

@@ -57,7 +57,14 @@ void TForm1::WireEvents() {
         connect(button, &QToolButton::clicked, this,
                 [this, button, handler] { (this->*handler)(button); });
     }
+    connect(cbLinkTempNames, &QComboBox::activated, this,
+            [this] { cbLinkTempNamesSelect(cbLinkTempNames); });
+    connect(cbPageTempNames, &QComboBox::activated, this,
+            [this] { cbPageTempNamesSelect(cbPageTempNames); });
     OnDropFiles = [this](const std::vector<std::string>& fileNames) { WMDropFiles(fileNames); };
+    WireDocumentEvents();
+    BuildShortcuts();
+    BuildRecentMenu();
 }
 
 void TForm1::FormCreate(QObject* /*sender*/) {
@@ -87,6 +94,11 @@ void TForm1::Startup() {
     FIniFile->RestoreWindow(*this, false);
     FRunningFolder = DefaultRunningFolder();
     LoadTemplateLibrary();
+    FRecentFiles.Load();
+    // What start-up put into the controls is the untitled document, not an edit of it.
+    edSiteList->SetModified(false);
+    FDocument.Reset("", ShownSettings());
+    UpdateCaption();
 }
 
 void TForm1::CloseQuery(bool& canClose) {
@@ -94,11 +106,18 @@ void TForm1::CloseQuery(bool& canClose) {
 }
 
 void TForm1::FormCloseQuery(QObject* /*sender*/, bool& canClose) {
+    // Unsaved work is asked about first: a cancelled close must not have cost anything.
+    const bool keepOpen = !QuerySaveChanges();
     // Written at every close attempt; a failed write is not worth keeping the window open.
     FIniFile->StoreWindow(*this);
     FIniFile->Save();
+    const bool templatesSaved = SaveTemplateLibrary();
+    if (keepOpen) {
+        canClose = false;
+        return;
+    }
     // Only the user can decide to lose this run's template changes.
-    if (!SaveTemplateLibrary() &&
+    if (!templatesSaved &&
         ConfirmDeclined(Sjis("テンプレート保存に失敗しました。このまま終了しますか？"))) {
         canClose = false;
     }
@@ -165,6 +184,7 @@ void TForm1::lvSiteListData(TListView* /*sender*/, int row, TListItem& item) {
 
 void TForm1::edSiteListChange(TEditor* /*sender*/) {
     lvSiteList->SetItemCount(edSiteList->LineCount());
+    UpdateCaption();
 }
 
 void ShowFirstPages() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/document.h"
+#include "app/recent_files.h"
 #include "generate/random.h"
 #include "text/light_strings.h"
 #include "ui/application.h"
@@ -68,13 +70,17 @@ public:
     void tbDispPageTempClick(QObject* sender);
     void tbAddPageTempClick(QObject* sender);
     void tbDelPageTempClick(QObject* sender);
+    // A name chosen from a template drop-down list is shown at once, as the display command
+    // would; declined, the list shows the name of the template still in the editor.
+    void cbLinkTempNamesSelect(QObject* sender);
+    void cbPageTempNamesSelect(QObject* sender);
     // Fills both libraries from the template file and shows the first template of each kind.
     void LoadTemplateLibrary();
     // Writes both libraries to the template file; false when that failed.
     bool SaveTemplateLibrary();
 
-    // Applies a set file to the controls, or tells that it is none.
-    void LoadSetFile(std::string_view fileName);
+    // Applies a set file to the controls, or tells that it is none (then false).
+    bool LoadSetFile(std::string_view fileName);
     // Writes the window's state as a set file; false when that failed (no message).
     bool SaveSetFile(std::string_view fileName);
     void tbOpenFileClick(QObject* sender);
@@ -82,6 +88,20 @@ public:
     void tbVQKSaveAsClick(QObject* sender);
     // Files dropped on the window, all of one drop.
     void WMDropFiles(const std::vector<std::string>& fileNames);
+
+    // The current document: the file last opened or saved, and whether the window still shows
+    // it as stored (the title says both).
+    const TDocument& Document() const { return FDocument; }
+    bool IsDocumentModified() const;
+    // Save and save as, true once the file is written; a cancelled dialog or a failed write
+    // (already told to the user) gives false and leaves the document what it was.
+    bool SaveDocument();
+    bool SaveDocumentAs();
+    // Opens a file by the rules of the open command, after asking about unsaved changes.
+    void OpenRecentFile(const std::string& fileName);
+    TRecentFiles& RecentFiles() { return FRecentFiles; }
+    // Fills the open button's menu from the recent files; run each time it opens.
+    void RebuildRecentMenu();
 
     void GenerateAll();
     std::string BuildPage(std::string_view linkTemplate, std::string_view pageTemplate,
@@ -147,6 +167,19 @@ private:
     void BuildTemplatePage();
     void BuildLinkSourcePage();
     void WireEvents();
+    void WireDocumentEvents();
+    void BuildShortcuts();
+    void BuildRecentMenu();
+    // Asks before unsaved work would be lost; true when the caller may go on.
+    bool QuerySaveChanges();
+    // Loads a set file or plain list chosen by the user; on success it becomes the document.
+    bool OpenDocumentFile(const std::string& fileName);
+    void DocumentOpened(const std::string& fileName);
+    void DocumentSaved(const std::string& fileName);
+    TDocumentSettings ShownSettings() const;
+    void UpdateCaption();
+    // Before a run: templates that would write empty pages or links are confirmed by the user.
+    bool ConfirmTemplatesForRun();
     void FlushLog();
     // A plain site list into or out of the site-list editor; a failure shows its reason.
     bool LoadSiteListFile(std::string_view fileName);
@@ -164,6 +197,8 @@ private:
     std::string FLinkTempName;
     std::string FPageTempName;
     TXoshiroRandom FRandom;
+    TDocument FDocument;
+    TRecentFiles FRecentFiles{RecentFilesFileName()};
     int FLogBatchDepth = 0;
     std::string FLogBuffer;
     bool FLogBufferHasLines = false;

@@ -16,11 +16,11 @@
 
 #include <cerrno>
 
-void TForm1::LoadSetFile(std::string_view fileName) {
+bool TForm1::LoadSetFile(std::string_view fileName) {
     TSetFile setFile;
     if (!ShowErrorUnless(Sjis("ファイル形式が異なります"),
                          ReadSetFile(fileName, setFile, FSoftData.get()))) {
-        return;
+        return false;
     }
     edSiteList->SetText(setFile.SiteList);
     seLinkCounts->SetValue(setFile.LinkCounts);
@@ -29,6 +29,7 @@ void TForm1::LoadSetFile(std::string_view fileName) {
     cbMemoryMode->SetChecked(setFile.MemoryMode);
     FillTemplateEditor(LinkTemplateKind(), setFile.LinkTempName);
     FillTemplateEditor(PageTemplateKind(), setFile.PageTempName);
+    return true;
 }
 
 bool TForm1::SaveSetFile(std::string_view fileName) {
@@ -61,39 +62,70 @@ bool TForm1::SaveSiteListFile(std::string_view fileName) {
     return true;
 }
 
+bool TForm1::OpenDocumentFile(const std::string& fileName) {
+    const bool loaded =
+        IsSetFileName(fileName) ? LoadSetFile(fileName) : LoadSiteListFile(fileName);
+    // A refused file never becomes the save target: a save would replace it with the list
+    // the window still shows.
+    if (loaded) {
+        DocumentOpened(fileName);
+    }
+    return loaded;
+}
+
 void TForm1::tbOpenFileClick(QObject* /*sender*/) {
-    if (!OpenDialog1->Execute()) {
+    if (!QuerySaveChanges() || !OpenDialog1->Execute()) {
         return;
     }
-    const std::string fileName = OpenDialog1->FileName();
-    if (IsSetFileName(fileName)) {
-        // A refused set file is still the save target: the user picked that name.
-        LoadSetFile(fileName);
-    } else if (!LoadSiteListFile(fileName)) {
+    if (OpenDocumentFile(OpenDialog1->FileName())) {
+        PageControl1->SetActivePage(TabSheet1);
+    }
+}
+
+void TForm1::OpenRecentFile(const std::string& fileName) {
+    if (!QuerySaveChanges()) {
         return;
     }
-    SaveDialog1->SetFileName(fileName);
-    PageControl1->SetActivePage(TabSheet1);
+    if (OpenDocumentFile(fileName)) {
+        PageControl1->SetActivePage(TabSheet1);
+    }
+}
+
+bool TForm1::SaveDocument() {
+    const std::string fileName = SaveDialog1->FileName();
+    if (fileName.empty()) {
+        return SaveDocumentAs();
+    }
+    const bool saved =
+        IsSetFileName(fileName)
+            ? ShowErrorUnless(Sjis("ファイルの保存に失敗しました"), SaveSetFile(fileName))
+            : SaveSiteListFile(fileName);
+    if (saved) {
+        DocumentSaved(fileName);
+    }
+    return saved;
+}
+
+bool TForm1::SaveDocumentAs() {
+    const std::string before = SaveDialog1->FileName();
+    // A confirmed dialog always holds a name, so the save below never comes back here.
+    if (!SaveDialog1->Execute() || SaveDialog1->FileName().empty()) {
+        return false;
+    }
+    if (SaveDocument()) {
+        return true;
+    }
+    // The window still shows the document it showed before, so a save goes there again.
+    SaveDialog1->SetFileName(before);
+    return false;
 }
 
 void TForm1::tbVQKSaveClick(QObject* /*sender*/) {
-    const std::string fileName = SaveDialog1->FileName();
-    if (fileName.empty()) {
-        tbVQKSaveAsClick(tbVQKSaveAs);
-        return;
-    }
-    if (IsSetFileName(fileName)) {
-        ShowErrorUnless(Sjis("ファイルの保存に失敗しました"), SaveSetFile(fileName));
-    } else {
-        SaveSiteListFile(fileName);
-    }
+    SaveDocument();
 }
 
 void TForm1::tbVQKSaveAsClick(QObject* /*sender*/) {
-    // A confirmed dialog always holds a name, so the save below never comes back here.
-    if (SaveDialog1->Execute() && !SaveDialog1->FileName().empty()) {
-        tbVQKSaveClick(tbVQKSave);
-    }
+    SaveDocumentAs();
 }
 
 void TForm1::WMDropFiles(const std::vector<std::string>& fileNames) {
@@ -109,11 +141,7 @@ void TForm1::WMDropFiles(const std::vector<std::string>& fileNames) {
         ShowErrorUnless(Sjis("読み込みファイルの拡張子は、.datか.txtか.vqkに限定されます"), false);
         return;
     }
-    if (IsSetFileName(fileName)) {
-        LoadSetFile(fileName);
-    } else if (!LoadSiteListFile(fileName)) {
-        return;
+    if (QuerySaveChanges()) {
+        OpenDocumentFile(fileName);
     }
-    OpenDialog1->SetFileName(fileName);
-    SaveDialog1->SetFileName(fileName);
 }

@@ -4,6 +4,7 @@
 #include "generate/engine.h"
 #include "generate/page.h"
 #include "generate/site.h"
+#include "generate/template_check.h"
 #include "platform/cp932.h"
 #include "text/escape.h"
 #include "ui/controls.h"
@@ -27,11 +28,24 @@ private:
 } // namespace
 
 void TForm1::tbTombolaClick(QObject* /*sender*/) {
-    if (ConfirmDeclined(Sjis("リンク集を作成しますか？"))) {
+    if (ConfirmDeclined(Sjis("リンク集を作成しますか？")) || !ConfirmTemplatesForRun()) {
         return;
     }
     GenerateAll();
     PageControl1->SetActivePage(tsLinkSource);
+}
+
+bool TForm1::ConfirmTemplatesForRun() {
+    const std::vector<std::string> problems =
+        CheckTemplates(edLinkTemplate->Text(), edPageTemplate->Text());
+    if (problems.empty()) {
+        return true;
+    }
+    std::string question;
+    for (const std::string& problem : problems) {
+        question += problem + "\r\n";
+    }
+    return !ConfirmDeclined(question + Sjis("\r\nこのまま作成しますか？"), false, true);
 }
 
 void TForm1::GenerateAll() {

@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "app/app_identity.h"
 #include "platform/cp932.h"
 #include "ui/controls.h"
 #include "ui/editor.h"
@@ -9,12 +10,35 @@
 #include "ui/spin_edit.h"
 #include "ui/toolbar.h"
 
+#include <QPainter>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 constexpr int BarLabelAir = 4;
+
+// Save as: the save picture with a pen across its corner, so that it is not taken for save.
+QIcon SaveAsIcon(const QStyle& style) {
+    const QIcon save = style.standardIcon(QStyle::SP_DialogSaveButton);
+    QIcon icon;
+    for (const int size : {16, 32}) {
+        QPixmap picture = save.pixmap(size, size);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal unit = size / 16.0;
+        const QPointF tip(8.5 * unit, 15 * unit);
+        const QPointF end(15 * unit, 8.5 * unit);
+        painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 4.2 * unit, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(tip, end);
+        painter.setPen(QPen(QColor(0xf0, 0xb0, 0x20), 2.4 * unit, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(tip, end);
+        painter.end();
+        icon.addPixmap(picture);
+    }
+    return icon;
+}
 
 // The tool-button pictures by the indexes the buttons name: 0 generate, 1 open, 2 delete a
 // template, 3 about, 4 add a template, 5 show a template, 6 copy, 7 save as, 8 save.
@@ -22,10 +46,11 @@ void FillImages(TImageList& images, const QStyle& style) {
     for (const QStyle::StandardPixmap picture :
          {QStyle::SP_MediaPlay, QStyle::SP_DialogOpenButton, QStyle::SP_TrashIcon,
           QStyle::SP_MessageBoxInformation, QStyle::SP_FileDialogNewFolder,
-          QStyle::SP_FileDialogContentsView, QStyle::SP_FileLinkIcon, QStyle::SP_DriveFDIcon,
-          QStyle::SP_DialogSaveButton}) {
+          QStyle::SP_FileDialogContentsView, QStyle::SP_FileLinkIcon}) {
         images.Add(style.standardIcon(picture));
     }
+    images.Add(SaveAsIcon(style));
+    images.Add(style.standardIcon(QStyle::SP_DialogSaveButton));
 }
 
 QFont FormFont() {
@@ -59,8 +84,10 @@ QVBoxLayout* FillingLayout(QWidget* parent) {
 
 TFileDialog* SetUpDialog(TFileDialog* dialog, int options) {
     dialog->SetDefaultExt("vqk");
-    dialog->SetFilter(Sjis("データファイル(*.dat)|*.dat|テキストファイル(*.txt)|*.txt|"
-                           "セットファイル(*.vqk)|*.vqk"));
+    // The set file first: it is the only kind that keeps the settings and template names, so a
+    // name typed without an extension is saved as one.
+    dialog->SetFilter(Sjis("セットファイル(*.vqk)|*.vqk|データファイル(*.dat)|*.dat|"
+                           "テキストファイル(*.txt)|*.txt"));
     dialog->SetOptions(options);
     return dialog;
 }
@@ -80,7 +107,10 @@ TSpinEdit* NewCountSpin(QWidget* parent, const char* name, int value) {
 TLabel* NewBarLabel(QWidget* parent, const char* name, const std::string& caption, int width) {
     auto* label = new TLabel(parent, name, caption);
     label->setContentsMargins(BarLabelAir, 0, BarLabelAir, 0);
-    label->setMinimumWidth(width);
+    // The text's own width is the least the bar may squeeze it to: a scaled or substituted font
+    // runs wider than the designed width, and a cut last character reads as another word.
+    const int text = label->fontMetrics().horizontalAdvance(label->text());
+    label->setMinimumWidth(std::max(width, text + 2 * BarLabelAir));
     label->setFixedHeight(22);
     return label;
 }
@@ -90,6 +120,7 @@ TLabel* NewBarLabel(QWidget* parent, const char* name, const std::string& captio
 void TForm1::BuildLayout() {
     setFont(FormFont());
     SetCaption(Sjis("Vellumo - Quastor 4号"));
+    setWindowIcon(AppIcon());
     ImageList1 = new TImageList(this, "ImageList1");
     FillImages(*ImageList1, *style());
 
@@ -127,8 +158,9 @@ void TForm1::BuildToolBar1() {
     TToolBar& bar = *ToolBar1;
     tbOpenFile =
         bar.Add(new TToolButton(&bar, "tbOpenFile", ImageList1, 1, Sjis("データファイルを開く")));
-    tbVQKSave = bar.Add(new TToolButton(&bar, "tbVQKSave", ImageList1, 8, ""));
-    tbVQKSaveAs = bar.Add(new TToolButton(&bar, "tbVQKSaveAs", ImageList1, 7, ""));
+    tbVQKSave = bar.Add(new TToolButton(&bar, "tbVQKSave", ImageList1, 8, Sjis("上書き保存")));
+    tbVQKSaveAs =
+        bar.Add(new TToolButton(&bar, "tbVQKSaveAs", ImageList1, 7, Sjis("名前を付けて保存")));
     bar.AddSeparator();
     Label2 = bar.Add(NewBarLabel(&bar, "Label2", Sjis("１ページ内のリンク数"), 107));
     Label2->setAlignment(Qt::AlignCenter);
@@ -159,9 +191,12 @@ void TForm1::BuildTemplatePage() {
     ToolBar2 = new TToolBar(TabSheet3, "ToolBar2");
     cbLinkTempNames = ToolBar2->Add(new TComboBox(ToolBar2, "cbLinkTempNames"));
     cbLinkTempNames->setFixedWidth(229);
-    tbDispLinkTemp = ToolBar2->Add(new TToolButton(ToolBar2, "tbDispLinkTemp", ImageList1, 5, ""));
-    tbAddLinkTemp = ToolBar2->Add(new TToolButton(ToolBar2, "tbAddLinkTemp", ImageList1, 4, ""));
-    tbDelLinkTemp = ToolBar2->Add(new TToolButton(ToolBar2, "tbDelLinkTemp", ImageList1, 2, ""));
+    tbDispLinkTemp = ToolBar2->Add(
+        new TToolButton(ToolBar2, "tbDispLinkTemp", ImageList1, 5, Sjis("テンプレートを表示")));
+    tbAddLinkTemp = ToolBar2->Add(new TToolButton(ToolBar2, "tbAddLinkTemp", ImageList1, 4,
+                                                  Sjis("この名前でテンプレートに登録")));
+    tbDelLinkTemp = ToolBar2->Add(
+        new TToolButton(ToolBar2, "tbDelLinkTemp", ImageList1, 2, Sjis("テンプレートを削除")));
     page->addWidget(ToolBar2);
 
     Splitter2 = new TSplitter(TabSheet3, "Splitter2", Qt::Vertical);
@@ -177,9 +212,12 @@ void TForm1::BuildTemplatePage() {
     ToolBar3 = new TToolBar(Panel1, "ToolBar3");
     cbPageTempNames = ToolBar3->Add(new TComboBox(ToolBar3, "cbPageTempNames"));
     cbPageTempNames->setFixedWidth(229);
-    tbDispPageTemp = ToolBar3->Add(new TToolButton(ToolBar3, "tbDispPageTemp", ImageList1, 5, ""));
-    tbAddPageTemp = ToolBar3->Add(new TToolButton(ToolBar3, "tbAddPageTemp", ImageList1, 4, ""));
-    tbDelPageTemp = ToolBar3->Add(new TToolButton(ToolBar3, "tbDelPageTemp", ImageList1, 2, ""));
+    tbDispPageTemp = ToolBar3->Add(
+        new TToolButton(ToolBar3, "tbDispPageTemp", ImageList1, 5, Sjis("テンプレートを表示")));
+    tbAddPageTemp = ToolBar3->Add(new TToolButton(ToolBar3, "tbAddPageTemp", ImageList1, 4,
+                                                  Sjis("この名前でテンプレートに登録")));
+    tbDelPageTemp = ToolBar3->Add(
+        new TToolButton(ToolBar3, "tbDelPageTemp", ImageList1, 2, Sjis("テンプレートを削除")));
     panel->addWidget(ToolBar3);
     edPageTemplate = InputEditor(Panel1, "edPageTemplate");
     panel->addWidget(edPageTemplate);

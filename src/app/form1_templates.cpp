@@ -48,6 +48,14 @@ void TForm1::tbDelPageTempClick(QObject* /*sender*/) {
     DeleteTemplate(PageTemplateKind());
 }
 
+void TForm1::cbLinkTempNamesSelect(QObject* /*sender*/) {
+    ChooseTemplate(LinkTemplateKind());
+}
+
+void TForm1::cbPageTempNamesSelect(QObject* /*sender*/) {
+    ChooseTemplate(PageTemplateKind());
+}
+
 void TForm1::LoadTemplateLibrary() {
     const std::string fileName = TemplateFilePath();
     if (ReadTemplateFile(fileName, *FLinkTemplates, *FPageTemplates) ==

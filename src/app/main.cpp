@@ -17,6 +17,7 @@ int main(int argc, char* argv[]) {
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication application(qtArgc, argv);
     NameApplication();
+    InstallJapaneseQtTexts();
     Application().SetTitle(Sjis("Vellumo Quastor 4号"));
     TForm1 form;
     form.Startup();

@@ -58,18 +58,27 @@ void ShowFirstTemplate(const TTemplateKind& kind) {
     DisplayTemplate(kind);
 }
 
-void DisplayTemplate(const TTemplateKind& kind) {
+bool DisplayTemplate(const TTemplateKind& kind) {
     const std::string name = TypedName(kind);
     if (!ShowErrorUnless(kind.NoNameMessage, !name.empty())) {
-        return;
+        return false;
     }
     // Showing the same template again is how a user throws away edits, so it never asks.
     if (name != *kind.ShownName &&
         ConfirmDeclined(Sjis("現在編集中ですが、編集内容を破棄しますか？"),
                         !kind.Editor->Modified())) {
-        return;
+        return false;
     }
     ShowTemplate(kind, name);
+    return true;
+}
+
+void ChooseTemplate(const TTemplateKind& kind) {
+    if (!DisplayTemplate(kind)) {
+        // Otherwise the list would name a template the editor does not hold, and a later add
+        // would store this text under that name.
+        kind.Names->SetText(*kind.ShownName);
+    }
 }
 
 void AddTemplate(const TTemplateKind& kind) {

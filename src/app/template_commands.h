@@ -21,9 +21,14 @@ struct TTemplateKind {
 
 // Each command checks every precondition and asks every question before it changes anything,
 // so a declined question or an error leaves the library, the controls and the shown name alone.
-void DisplayTemplate(const TTemplateKind& kind);
+// Display gives true when the editor now shows the named template.
+bool DisplayTemplate(const TTemplateKind& kind);
 void AddTemplate(const TTemplateKind& kind);
 void DeleteTemplate(const TTemplateKind& kind);
+
+// A name chosen from the list is displayed at once; when that is declined, the combo box shows
+// the name of the template the editor still holds.
+void ChooseTemplate(const TTemplateKind& kind);
 
 // The combo box lists the library's names in entry order.
 void FillTemplateNames(const TTemplateKind& kind);

@@ -1,6 +1,8 @@
 #include "app/zt_utility.h"
 
+#include "app/message_helpers.h"
 #include "platform/casefold.h"
+#include "platform/cp932.h"
 #include "ui/application.h"
 #include "ui/desktop.h"
 #include "ui/editor.h"
@@ -70,12 +72,18 @@ void TZTUtility::EditorDblClick(TEditor* sender) {
         const std::string url = sender->TokenAtCaret();
         // The desktop opens only what names its scheme; a "www." address is a web address.
         const bool bare = SameTextIgnoreCase(std::string_view(url).substr(0, 4), "www.");
-        ShellOpen(bare ? "http://" + url : url);
+        const std::string target = bare ? "http://" + url : url;
+        // A double-click that does nothing visible looks like a broken editor.
+        ShowErrorUnless(Sjis("ブラウザーでアドレスを開けませんでした。\r\n\r\n") + target,
+                        ShellOpen(target));
         break;
     }
-    case TTokenKind::Mail:
-        ShellOpen("mailto:" + sender->TokenAtCaret());
+    case TTokenKind::Mail: {
+        const std::string target = "mailto:" + sender->TokenAtCaret();
+        ShowErrorUnless(Sjis("メールソフトでアドレスを開けませんでした。\r\n\r\n") + target,
+                        ShellOpen(target));
         break;
+    }
     case TTokenKind::Other:
         sender->SelectTokenAtCaret();
         break;

@@ -6,7 +6,10 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMimeData>
+#include <QTranslator>
 #include <QUrl>
 #include <algorithm>
 
@@ -21,6 +24,20 @@ void TApplication::AddForm(TForm* form) {
 
 void TApplication::RemoveForm(TForm* form) {
     std::erase(FForms, form);
+}
+
+bool InstallJapaneseQtTexts() {
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    QLocale::setDefault(japanese);
+    static QTranslator translator;
+    if (!translator.isEmpty()) {
+        return true;
+    }
+    if (!translator.load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        return false;
+    }
+    return QCoreApplication::installTranslator(&translator);
 }
 
 int TApplication::Run() {
@@ -46,6 +63,17 @@ void TForm::SetCaption(std::string_view caption) {
 
 void TForm::SetAcceptDropFiles(bool accept) {
     setAcceptDrops(accept);
+    // The editors and fields accept drops of their own and would take a file as its address in
+    // text. Watching the whole application catches them all, those made later included (a find
+    // bar), and only the events of this window's widgets are looked at.
+    if (accept != FFilteringDrops) {
+        FFilteringDrops = accept;
+        if (accept) {
+            qApp->installEventFilter(this);
+        } else {
+            qApp->removeEventFilter(this);
+        }
+    }
 }
 
 void TForm::CloseQuery(bool& /*canClose*/) {}
@@ -60,26 +88,17 @@ void TForm::closeEvent(QCloseEvent* event) {
     }
 }
 
-// Only files on this machine can be opened: a drag that carries anything else is refused.
-void TForm::dragEnterEvent(QDragEnterEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (OnDropFiles && !urls.isEmpty() &&
-        std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); })) {
-        event->acceptProposedAction();
-    }
+bool TForm::TakesFileDrag(const QDropEvent& event) const {
+    const QList<QUrl> urls = event.mimeData()->urls();
+    return OnDropFiles && !urls.isEmpty() &&
+           std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
-void TForm::dropEvent(QDropEvent* event) {
-    if (!OnDropFiles) {
-        return;
-    }
+void TForm::DeliverDroppedFiles(const QDropEvent& event) {
     std::vector<std::string> paths;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) {
-            paths.push_back(FromQString(url.toLocalFile()));
-        }
+    for (const QUrl& url : event.mimeData()->urls()) {
+        paths.push_back(FromQString(url.toLocalFile()));
     }
-    event->acceptProposedAction();
     // The drop is finished before it is handled: a message box shown inside it would keep the
     // program the files came from waiting until the box is closed.
     QMetaObject::invokeMethod(
@@ -90,4 +109,40 @@ void TForm::dropEvent(QDropEvent* event) {
             }
         },
         Qt::QueuedConnection);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) {
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // The window's own events go to its handlers below; a text drag passes untouched.
+    if (widget == nullptr || widget == this || widget->window() != this) {
+        return false;
+    }
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (!TakesFileDrag(*drop)) {
+        return false;
+    }
+    drop->acceptProposedAction();
+    if (type == QEvent::Drop) {
+        DeliverDroppedFiles(*drop);
+    }
+    return true;
+}
+
+// Only files on this machine can be opened: a drag that carries anything else is refused.
+void TForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (TakesFileDrag(*event)) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm::dropEvent(QDropEvent* event) {
+    if (!TakesFileDrag(*event)) {
+        return;
+    }
+    event->acceptProposedAction();
+    DeliverDroppedFiles(*event);
 }

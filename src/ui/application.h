@@ -29,6 +29,11 @@ private:
 
 TApplication& Application();
 
+// Qt's own texts (standard buttons, the file dialog) in Japanese, as every text of the system is,
+// whatever language the desktop runs in. False when Qt's translations are not installed; the
+// texts then stay English.
+bool InstallJapaneseQtTexts();
+
 // A top-level window with a name, a caption, a close query and dropped files.
 class TForm : public QMainWindow {
     Q_OBJECT
@@ -46,12 +51,15 @@ public:
     void SetClientWidth(int width) { resize(width, height()); }
     void SetClientHeight(int height) { resize(width(), height); }
 
-    // Files dropped on the window arrive here as CP932 paths, all of one drop together, once the
-    // drop itself has finished (from the event loop).
+    // Files dropped anywhere on the window, on its editors and fields too, arrive here as CP932
+    // paths, all of one drop together, once the drop itself has finished (from the event loop).
+    // A drag of text between the window's controls still moves or copies text.
     void SetAcceptDropFiles(bool accept);
     std::function<void(const std::vector<std::string>&)> OnDropFiles;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // Asked before the window closes; clearing canClose keeps it open.
     virtual void CloseQuery(bool& canClose);
 
@@ -61,4 +69,10 @@ protected:
     // A right click on the tool bar area would offer to hide the tool bars; this window has none
     // to hide.
     QMenu* createPopupMenu() override { return nullptr; }
+
+private:
+    // True when the drag carries files of this machine and nothing else that names a place.
+    bool TakesFileDrag(const QDropEvent& event) const;
+    void DeliverDroppedFiles(const QDropEvent& event);
+    bool FFilteringDrops = false;
 };

@@ -174,3 +174,11 @@ void TSplitter::ApplyPending() {
 TStatusBar::TStatusBar(QWidget* parent, const char* name) : QStatusBar(parent) {
     setObjectName(NameOf(name));
 }
+
+void TStatusBar::ShowMessage(std::string_view text, int milliseconds) {
+    showMessage(ToQString(text), milliseconds);
+}
+
+std::string TStatusBar::Message() const {
+    return FromQString(currentMessage());
+}

@@ -120,4 +120,7 @@ class TStatusBar : public QStatusBar {
     Q_OBJECT
 public:
     TStatusBar(QWidget* parent, const char* name);
+    // A short note that goes away by itself after the given time (0: stays until the next).
+    void ShowMessage(std::string_view text, int milliseconds = 0);
+    std::string Message() const;
 };

@@ -17,15 +17,14 @@ std::string ClipboardGetText() {
     return FromQString(QGuiApplication::clipboard()->text());
 }
 
-void ShellOpen(std::string_view target) {
+bool ShellOpen(std::string_view target) {
     if (TTestResponder* responder = InstalledTestResponder()) {
         TQuestion question;
         question.Kind = TQuestionKind::ShellOpen;
         question.Text = std::string(target);
-        responder->Record(std::move(question));
-        return;
+        return responder->AnswerShellOpen(std::move(question));
     }
-    QDesktopServices::openUrl(QUrl(ToQString(target), QUrl::TolerantMode));
+    return QDesktopServices::openUrl(QUrl(ToQString(target), QUrl::TolerantMode));
 }
 
 void BringToFront(QWidget* window) {

@@ -85,9 +85,40 @@ bool TFileDialog::Execute() {
             return false;
         }
         FFileName = std::move(*chosen);
+        AddChosenExtension();
         return true;
     }
-    return ExecuteReal();
+    if (!ExecuteReal()) {
+        return false;
+    }
+    AddChosenExtension();
+    return true;
+}
+
+QString TFileDialog::ChosenExtension() const {
+    const QStringList nameFilters = FilterToNameFilters(FFilter);
+    const qsizetype index = FFilterIndex - 1;
+    QString ext;
+    if (index >= 0 && index < nameFilters.size()) {
+        ext = PlainExtension(PatternsOf(nameFilters.at(index)));
+    }
+    return ext.isEmpty() ? ToQString(FDefaultExt) : ext;
+}
+
+// As on Windows, a name saved without extension takes the chosen type's extension, falling back
+// to the default extension for a type that names none. Qt's own dialog does the same, but not
+// every platform dialog does.
+void TFileDialog::AddChosenExtension() {
+    if (!FSave) {
+        return;
+    }
+    const QString path = ToQString(FFileName);
+    const QString name = QFileInfo(path).fileName();
+    const QString ext = ChosenExtension();
+    if (name.isEmpty() || name.contains(QLatin1Char('.')) || ext.isEmpty()) {
+        return;
+    }
+    FFileName = FromQString(path + QLatin1Char('.') + ext);
 }
 
 bool TFileDialog::ExecuteReal() {
@@ -102,8 +133,6 @@ bool TFileDialog::ExecuteReal() {
     const qsizetype index = FFilterIndex - 1;
     const QString suffix = ToQString(FDefaultExt);
     dialog.setDefaultSuffix(suffix);
-    // As on Windows, a name typed without extension takes the chosen type's extension and only
-    // falls back to the default extension for a type that names none.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog, suffix](const QString& nameFilter) {
                          const QString ext = PlainExtension(PatternsOf(nameFilter));

@@ -43,7 +43,8 @@ public:
     int FilterIndex() const { return FFilterIndex; }
     void SetFilterIndex(int index) { FFilterIndex = index; }
 
-    // Shows the dialog; true when the user chose a file, which is then FileName.
+    // Shows the dialog; true when the user chose a file, which is then FileName. A save dialog's
+    // name without an extension gets the chosen type's.
     bool Execute();
 
 private:
@@ -54,6 +55,8 @@ private:
     QString DefaultExtQ() const;
     void SetDefaultExtQ(const QString& text);
     bool ExecuteReal();
+    QString ChosenExtension() const;
+    void AddChosenExtension();
 
     bool FSave;
     std::string FFileName;

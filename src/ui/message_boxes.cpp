@@ -65,6 +65,29 @@ TModalResult ShowErrorBox(std::string_view text) {
     return ShowOkBox(QMessageBox::Critical, title, text);
 }
 
+TModalResult ShowSaveChangesBox(std::string_view text) {
+    const char* const save = "保存(&S)";
+    const char* const discard = "保存しない(&N)";
+    const char* const cancel = "キャンセル";
+    if (InstalledTestResponder() != nullptr) {
+        return AskResponder(TQuestionKind::SaveChangesBox, Sjis("確認"), text,
+                            {Sjis(save), Sjis(discard), Sjis(cancel)}, Sjis(save),
+                            TModalResult::Yes);
+    }
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8("確認"), ToQString(text),
+                    QMessageBox::NoButton, BoxParent());
+    QPushButton* yes = box.addButton(QString::fromUtf8(save), QMessageBox::AcceptRole);
+    QPushButton* no = box.addButton(QString::fromUtf8(discard), QMessageBox::DestructiveRole);
+    QPushButton* back = box.addButton(QString::fromUtf8(cancel), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(back);
+    box.exec();
+    if (box.clickedButton() == yes) {
+        return TModalResult::Yes;
+    }
+    return box.clickedButton() == no ? TModalResult::No : TModalResult::Cancel;
+}
+
 TModalResult ShowPlainBox(std::string_view text) {
     const std::string title = Application().Title();
     if (InstalledTestResponder() != nullptr) {

@@ -16,6 +16,9 @@ TModalResult ShowErrorBox(std::string_view text);
 // Title "確認", question icon, "はい(&Y)" and "いいえ(&N)". Esc answers No; closing the box by
 // its title bar gives Cancel. With defaultNo the focus starts on No, so Enter answers No.
 TModalResult ShowConfirmBox(std::string_view text, bool defaultNo);
+// Title "確認", warning icon, "保存(&S)", "保存しない(&N)" and "キャンセル", asked before unsaved
+// work is lost: Yes saves, No discards, Cancel (also Esc and the title bar) keeps everything.
+TModalResult ShowSaveChangesBox(std::string_view text);
 // Title = the application's title, no icon, one button "OK".
 TModalResult ShowPlainBox(std::string_view text);
 

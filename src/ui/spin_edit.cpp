@@ -43,6 +43,7 @@ TSpinEdit::TSpinEdit(QWidget* parent, const char* name) : QAbstractSpinBox(paren
     setKeyboardTracking(true);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     lineEdit()->setText(QStringLiteral("0"));
+    connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::Changed);
 }
 
 int TSpinEdit::Value() const {

@@ -31,6 +31,12 @@ public:
     void SetText(std::string_view text);
 
     void stepBy(int steps) override;
+
+signals:
+    // The field's text changed, typed, stepped or set by the program.
+    void Changed();
+
+public:
     QValidator::State validate(QString& input, int& pos) const override;
 
 protected:

@@ -31,3 +31,13 @@ std::optional<std::string> TTestResponder::AnswerFileDialog(TQuestion question) 
     FFileNames.pop_front();
     return fileName;
 }
+
+bool TTestResponder::AnswerShellOpen(TQuestion question) {
+    FQuestions.push_back(std::move(question));
+    if (FShellResults.empty()) {
+        return true;
+    }
+    const bool opened = FShellResults.front();
+    FShellResults.pop_front();
+    return opened;
+}

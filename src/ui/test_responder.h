@@ -12,6 +12,7 @@ enum class TModalResult { None, OK, Cancel, Yes, No };
 enum class TQuestionKind {
     ErrorBox,
     ConfirmBox,
+    SaveChangesBox,
     PlainBox,
     OpenDialog,
     SaveDialog,
@@ -43,18 +44,22 @@ public:
     void QueueFileName(std::optional<std::string> fileName) {
         FFileNames.push_back(std::move(fileName));
     }
+    // Whether the desktop manages to open the next target handed to it (by default it does).
+    void QueueShellResult(bool opened) { FShellResults.push_back(opened); }
 
     const std::vector<TQuestion>& Questions() const { return FQuestions; }
     void ClearQuestions() { FQuestions.clear(); }
 
     TModalResult AnswerBox(TQuestion question, TModalResult defaultAnswer);
     std::optional<std::string> AnswerFileDialog(TQuestion question);
+    bool AnswerShellOpen(TQuestion question);
     void Record(TQuestion question) { FQuestions.push_back(std::move(question)); }
 
 private:
     std::vector<TQuestion> FQuestions;
     std::deque<TModalResult> FAnswers;
     std::deque<std::optional<std::string>> FFileNames;
+    std::deque<bool> FShellResults;
 };
 
 // While a responder is installed, no real dialog opens and nothing reaches the desktop.

@@ -14,7 +14,8 @@ TToolButton::TToolButton(QWidget* parent, const char* name, const TImageList* im
     : QToolButton(parent), FImages(images) {
     setObjectName(QString::fromLatin1(name));
     setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
+    // Reachable with Tab, so every command works without a mouse.
+    setFocusPolicy(Qt::TabFocus);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setFixedSize(23, 22);
     setIconSize(QSize(16, 16));

@@ -9,6 +9,7 @@
 #include "ui/toolbar.h"
 
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <vector>
 
@@ -28,7 +29,8 @@ std::vector<std::string> RowOf(const TToolBar& bar) {
 
 TEST_F(Form1Test, WindowIsPlacedAndSizedAsDesigned) {
     EXPECT_EQ(Form->objectName(), QStringLiteral("Form1"));
-    EXPECT_EQ(Form->Caption(), Sjis("Vellumo - Quastor 4号"));
+    EXPECT_EQ(Form->Caption(), Sjis("無題 - Vellumo - Quastor 4号"));
+    EXPECT_FALSE(Form->windowIcon().pixmap(32, 32).isNull());
     EXPECT_EQ(Form->width(), 776);
     EXPECT_EQ(Form->height(), 480);
     EXPECT_EQ(Form->pos(), QPoint(0, 0));
@@ -58,18 +60,18 @@ TEST_F(Form1Test, ToolButtonsShowTheirPicturesAndHints) {
         int Image;
         const char* Hint;
     } buttons[] = {
-        {"tbOpenFile", 1, "データファイルを開く"},
-        {"tbVQKSave", 8, ""},
-        {"tbVQKSaveAs", 7, ""},
-        {"tbTombola", 0, "ランダムリンク作成"},
+        {"tbOpenFile", 1, "データファイルを開く (Ctrl+O)\n長押しか右クリックで最近使ったファイル"},
+        {"tbVQKSave", 8, "上書き保存 (Ctrl+S)"},
+        {"tbVQKSaveAs", 7, "名前を付けて保存 (Ctrl+Shift+S)"},
+        {"tbTombola", 0, "ランダムリンク作成 (F5)"},
         {"tbCopyTombola", 6, "生成されたリンクソースをクリップボードにコピー"},
-        {"tbAbout", 3, "このツールについて"},
-        {"tbDispLinkTemp", 5, ""},
-        {"tbAddLinkTemp", 4, ""},
-        {"tbDelLinkTemp", 2, ""},
-        {"tbDispPageTemp", 5, ""},
-        {"tbAddPageTemp", 4, ""},
-        {"tbDelPageTemp", 2, ""},
+        {"tbAbout", 3, "このツールについて (F1)"},
+        {"tbDispLinkTemp", 5, "テンプレートを表示"},
+        {"tbAddLinkTemp", 4, "この名前でテンプレートに登録"},
+        {"tbDelLinkTemp", 2, "テンプレートを削除"},
+        {"tbDispPageTemp", 5, "テンプレートを表示"},
+        {"tbAddPageTemp", 4, "この名前でテンプレートに登録"},
+        {"tbDelPageTemp", 2, "テンプレートを削除"},
     };
     EXPECT_EQ(Form->ImageList1->Count(), 9);
     for (const auto& b : buttons) {
@@ -79,7 +81,12 @@ TEST_F(Form1Test, ToolButtonsShowTheirPicturesAndHints) {
         EXPECT_EQ(button->ImageIndex(), b.Image);
         EXPECT_EQ(button->Hint(), Sjis(b.Hint));
         EXPECT_FALSE(button->icon().isNull());
+        // Every button is reached with Tab, so every command works without a mouse.
+        EXPECT_EQ(button->focusPolicy(), Qt::TabFocus);
     }
+    // Save and save as are told apart by their pictures, not only by their hints.
+    EXPECT_NE(Form->tbVQKSave->icon().pixmap(16, 16).toImage(),
+              Form->tbVQKSaveAs->icon().pixmap(16, 16).toImage());
 }
 
 TEST_F(Form1Test, ControlsHaveTheirSizesCaptionsAndValues) {
@@ -223,8 +230,9 @@ TEST_F(Form1Test, SiteTableHasItsColumns) {
 }
 
 TEST_F(Form1Test, FileDialogsShareFilterAndDefaultExtension) {
+    // The set file first, so that a name typed without an extension is saved as one.
     const std::string filter = Sjis(
-        "データファイル(*.dat)|*.dat|テキストファイル(*.txt)|*.txt|セットファイル(*.vqk)|*.vqk");
+        "セットファイル(*.vqk)|*.vqk|データファイル(*.dat)|*.dat|テキストファイル(*.txt)|*.txt");
     EXPECT_EQ(Form->OpenDialog1->objectName(), QStringLiteral("OpenDialog1"));
     EXPECT_EQ(Form->SaveDialog1->objectName(), QStringLiteral("SaveDialog1"));
     for (const TFileDialog* dialog : {static_cast<TFileDialog*>(Form->OpenDialog1),

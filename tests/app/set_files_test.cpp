@@ -138,6 +138,7 @@ TEST_F(SetFiles, SaveThenOpenRestoresTheWholeState) {
     Form->SaveDialog1->SetFileName("");
     Form->PageControl1->SetActivePage(Form->TabSheet3);
 
+    Responder.QueueAnswer(TModalResult::No);
     Open(PathOf(Sjis("作業.vqk")));
     EXPECT_EQ(State(), saved);
     EXPECT_EQ(Form->SaveDialog1->FileName(), PathOf(Sjis("作業.vqk")));
@@ -146,12 +147,12 @@ TEST_F(SetFiles, SaveThenOpenRestoresTheWholeState) {
     EXPECT_EQ(Form->LinkTempName(), "Other");
     EXPECT_TRUE(Form->edLinkTemplate->Modified());
     EXPECT_EQ(Form->cbLinkTempNames->ItemCount(), 2);
-    ASSERT_EQ(Responder.Questions().size(), 1U);
-    const TQuestion& dialog = Responder.Questions()[0];
-    EXPECT_EQ(dialog.Kind, TQuestionKind::OpenDialog);
+    ASSERT_EQ(Kinds(), (std::vector<TQuestionKind>{TQuestionKind::SaveChangesBox,
+                                                   TQuestionKind::OpenDialog}));
+    const TQuestion& dialog = Responder.Questions()[1];
     EXPECT_EQ(dialog.DefaultExt, "vqk");
-    EXPECT_EQ(dialog.Filter, Sjis("データファイル(*.dat)|*.dat|テキストファイル(*.txt)|*.txt|"
-                                  "セットファイル(*.vqk)|*.vqk"));
+    EXPECT_EQ(dialog.Filter, Sjis("セットファイル(*.vqk)|*.vqk|データファイル(*.dat)|*.dat|"
+                                  "テキストファイル(*.txt)|*.txt"));
     EXPECT_NE(dialog.Options & ofFileMustExist, 0);
 }
 
@@ -192,25 +193,48 @@ TEST_F(SetFiles, MissingAndOddEntriesTakeTheirDefaultsAndLimits) {
         Form->edLinkTemplate->SetText("link before");
         Form->edPageTemplate->SetText("page before");
         WriteBytes(Folder() / "case.vqk", SetFileBytes(c.contents));
+        Responder.QueueAnswer(TModalResult::No);
         Open(PathOf("case.vqk"));
         EXPECT_EQ(State(), c.expected);
-        EXPECT_EQ(Kinds(), std::vector<TQuestionKind>{TQuestionKind::OpenDialog});
+        EXPECT_EQ(Kinds(), (std::vector<TQuestionKind>{TQuestionKind::SaveChangesBox,
+                                                       TQuestionKind::OpenDialog}));
         Responder.ClearQuestions();
     }
 }
 
-TEST_F(SetFiles, AFileWithAnotherKeyChangesNothingButTheDialogsNames) {
+TEST_F(SetFiles, AFileWithAnotherKeyChangesNothingAndNeverBecomesTheSaveTarget) {
     Form->edSiteList->SetText("kept");
+    Form->SaveDialog1->SetFileName(PathOf("mine.vqk"));
+    ASSERT_TRUE(Form->SaveDocument());
+    Form->edSiteList->SetText("edited");
     const Shown before = State();
+    const std::string caption = Form->Caption();
     WriteBytes(Folder() / "other.vqk",
                SetFileBytes(SiteOpen + "new" + SiteClose, "Vellumo - Quastor 3VQK_FileType"));
-    Drop({PathOf("other.vqk")});
-    ASSERT_EQ(Kinds(), std::vector<TQuestionKind>{TQuestionKind::ErrorBox});
-    EXPECT_EQ(Responder.Questions()[0].Text, Sjis("ファイル形式が異なります"));
-    EXPECT_EQ(State(), before);
-    EXPECT_EQ(Form->OpenDialog1->FileName(), PathOf("other.vqk"));
-    EXPECT_EQ(Form->SaveDialog1->FileName(), PathOf("other.vqk"));
-    EXPECT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet1);
+    for (const bool dropped : {true, false}) {
+        SCOPED_TRACE(dropped ? "drop" : "open");
+        Responder.QueueAnswer(TModalResult::No);
+        if (dropped) {
+            Drop({PathOf("other.vqk")});
+        } else {
+            Open(PathOf("other.vqk"));
+        }
+        const std::vector<TQuestionKind> asked = Kinds();
+        EXPECT_EQ(asked.back(), TQuestionKind::ErrorBox);
+        EXPECT_EQ(Responder.Questions().back().Text, Sjis("ファイル形式が異なります"));
+        EXPECT_EQ(State(), before);
+        EXPECT_EQ(Form->Caption(), caption);
+        EXPECT_EQ(Form->SaveDialog1->FileName(), PathOf("mine.vqk"));
+        EXPECT_EQ(Form->Document().FileName(), PathOf("mine.vqk"));
+        Responder.ClearQuestions();
+    }
+    // The next save goes where the list came from, and the refused file keeps its bytes.
+    Form->tbVQKSave->click();
+    EXPECT_TRUE(Responder.Questions().empty());
+    EXPECT_NE(ReadBytes(Folder() / "mine.vqk").find(SiteOpen + "edited" + SiteClose),
+              std::string::npos);
+    EXPECT_EQ(ReadBytes(Folder() / "other.vqk"),
+              SetFileBytes(SiteOpen + "new" + SiteClose, "Vellumo - Quastor 3VQK_FileType"));
 }
 
 TEST_F(SetFiles, DropsOfManyFilesOrOtherExtensionsAreRefusedAfterRaisingTheWindow) {
@@ -263,6 +287,7 @@ TEST_F(SetFiles, TheExtensionDecidesWhatIsOpenedAndSaved) {
         fs::copy_file(Folder() / "template.vqk", Folder() / name,
                       fs::copy_options::overwrite_existing);
         Form->edSiteList->SetText("changed");
+        Responder.QueueAnswer(TModalResult::No);
         Open(PathOf(name));
         EXPECT_EQ(Form->edSiteList->Text(), "a,b,c,d\r\ne,f,g,h") << name;
     }
@@ -272,6 +297,7 @@ TEST_F(SetFiles, TheExtensionDecidesWhatIsOpenedAndSaved) {
         Form->tbVQKSave->click();
         EXPECT_EQ(ReadBytes(Folder() / name), "a,b,c,d\r\ne,f,g,h");
         Form->edSiteList->SetText("changed");
+        Responder.QueueAnswer(TModalResult::No);
         Open(PathOf(name));
         EXPECT_EQ(Form->edSiteList->Text(), "a,b,c,d\r\ne,f,g,h");
     }
@@ -347,12 +373,15 @@ TEST_F(SetFiles, ASiteListThatCannotBeReadChangesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
+        Responder.QueueAnswer(TModalResult::No);
         Open(c.path);
+        Responder.QueueAnswer(TModalResult::No);
         Drop({c.path});
-        ASSERT_EQ(Kinds(),
-                  (std::vector<TQuestionKind>{TQuestionKind::OpenDialog, TQuestionKind::ErrorBox,
-                                              TQuestionKind::ErrorBox}));
-        for (const std::size_t i : {1U, 2U}) {
+        ASSERT_EQ(Kinds(), (std::vector<TQuestionKind>{
+                               TQuestionKind::SaveChangesBox, TQuestionKind::OpenDialog,
+                               TQuestionKind::ErrorBox, TQuestionKind::SaveChangesBox,
+                               TQuestionKind::ErrorBox}));
+        for (const std::size_t i : {2U, 4U}) {
             const std::string& text = Responder.Questions()[i].Text;
             EXPECT_EQ(text, Sjis("ファイルを開けません。\r\n") + c.path + "\r\n" + c.reason);
         }

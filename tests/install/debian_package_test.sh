@@ -13,7 +13,8 @@ deb=$scratch/package/quastor_${version}_$(dpkg --print-architecture).deb
 depends=$(dpkg-deb -f "$deb" Depends)
 # One package name a line, versions and alternatives taken apart.
 names=$(sed -E 's/\([^)]*\)//g; s/[,|]/\n/g' <<<"$depends" | tr -d ' ')
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 fonts-noto-cjk; do
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 fonts-noto-cjk qt6-translations-l10n \
+    libqt6svg6; do
     grep -q -x -F "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
 done
 # Every package named is a real one: the tests that just ran needed them all on this machine.

@@ -1,0 +1,113 @@
+#include "app/form1.h"
+
+#include "platform/cp932.h"
+#include "platform/files.h"
+#include "ui/controls.h"
+#include "ui/editor.h"
+#include "ui/file_dialogs.h"
+#include "ui/message_boxes.h"
+#include "ui/qt_text.h"
+#include "ui/spin_edit.h"
+#include "ui/toolbar.h"
+
+#include <QMenu>
+
+namespace {
+
+constexpr int SavedNoteMilliseconds = 5000;
+
+} // namespace
+
+void TForm1::WireDocumentEvents() {
+    const auto update = [this] { UpdateCaption(); };
+    connect(seLinkCounts, &TSpinEdit::Changed, this, update);
+    connect(seLinkPages, &TSpinEdit::Changed, this, update);
+    connect(edFileName, &QLineEdit::textChanged, this, update);
+    connect(cbMemoryMode, &QCheckBox::toggled, this, update);
+    connect(cbLinkTempNames, &QComboBox::editTextChanged, this, update);
+    connect(cbPageTempNames, &QComboBox::editTextChanged, this, update);
+}
+
+TDocumentSettings TForm1::ShownSettings() const {
+    return {seLinkCounts->Value(),   seLinkPages->Value(),    edFileName->Text(),
+            cbMemoryMode->Checked(), cbLinkTempNames->Text(), cbPageTempNames->Text()};
+}
+
+bool TForm1::IsDocumentModified() const {
+    return FDocument.IsModified(edSiteList->Modified(), ShownSettings());
+}
+
+void TForm1::UpdateCaption() {
+    SetCaption(FDocument.Caption(IsDocumentModified(), Sjis("Vellumo - Quastor 4号")));
+}
+
+void TForm1::DocumentOpened(const std::string& fileName) {
+    OpenDialog1->SetFileName(fileName);
+    SaveDialog1->SetFileName(fileName);
+    edSiteList->SetModified(false);
+    FDocument.Reset(fileName, ShownSettings());
+    FRecentFiles.Add(fileName);
+    UpdateCaption();
+}
+
+void TForm1::DocumentSaved(const std::string& fileName) {
+    edSiteList->SetModified(false);
+    FDocument.Reset(fileName, ShownSettings());
+    FRecentFiles.Add(fileName);
+    UpdateCaption();
+    StatusBar1->ShowMessage(Sjis("保存しました：") + ExtractFileName(fileName),
+                            SavedNoteMilliseconds);
+}
+
+bool TForm1::QuerySaveChanges() {
+    if (!IsDocumentModified()) {
+        return true;
+    }
+    switch (ShowSaveChangesBox(Sjis("「") + FDocument.DisplayName() +
+                               Sjis("」は変更されています。\r\n\r\n変更内容を保存しますか？"))) {
+    case TModalResult::Yes:
+        return SaveDocument();
+    case TModalResult::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TForm1::BuildRecentMenu() {
+    auto* menu = new QMenu(tbOpenFile);
+    menu->setObjectName(QStringLiteral("RecentFilesMenu"));
+    tbOpenFile->setMenu(menu);
+    // Held down or right-clicked, the button offers the recent files; a split button would need
+    // room that the designed tool bar does not have.
+    tbOpenFile->setPopupMode(QToolButton::DelayedPopup);
+    tbOpenFile->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tbOpenFile, &QWidget::customContextMenuRequested, this,
+            [this] { tbOpenFile->showMenu(); });
+    tbOpenFile->setToolTip(tbOpenFile->toolTip() +
+                           ToQString(Sjis("\n長押しか右クリックで最近使ったファイル")));
+    connect(menu, &QMenu::aboutToShow, this, [this] { RebuildRecentMenu(); });
+}
+
+void TForm1::RebuildRecentMenu() {
+    QMenu* menu = tbOpenFile->menu();
+    menu->clear();
+    const std::vector<std::string>& items = FRecentFiles.Items();
+    if (items.empty()) {
+        menu->addAction(ToQString(Sjis("（最近使ったファイルはありません）")))->setEnabled(false);
+    }
+    int number = 0;
+    for (const std::string& item : items) {
+        ++number;
+        QString text = ToQString(item);
+        text.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* action = menu->addAction(QStringLiteral("&%1 %2").arg(number).arg(text));
+        // A file moved away stays listed, so the user sees why it cannot be opened.
+        action->setEnabled(FileExists(item));
+        connect(action, &QAction::triggered, this, [this, item] { OpenRecentFile(item); });
+    }
+    menu->addSeparator();
+    QAction* clear = menu->addAction(ToQString(Sjis("一覧を消去")));
+    clear->setEnabled(!items.empty());
+    connect(clear, &QAction::triggered, this, [this] { FRecentFiles.Clear(); });
+}
