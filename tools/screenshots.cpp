@@ -4,10 +4,12 @@
 //   screenshots <folder>      (run by scripts/screenshots.sh under a virtual display)
 //
 // It drives the real window: a site list, both templates, a generation run that fills the log
-// and the preview, then one PNG per tab. Generated pages go into a temporary folder that is the
+// and the preview, then one PNG per tab; then the whole screen around the window (its title bar,
+// where a window manager runs) and the open dialog, to see Qt's own texts in Japanese. Generated pages go into a temporary folder that is the
 // working folder for the run, so the log shows short relative paths.
 
 #include "app/form1.h"
+#include "ui/application.h"
 #include "platform/cp932.h"
 #include "platform/exe_path.h"
 #include "ui/controls.h"
@@ -17,6 +19,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -51,6 +55,7 @@ int main(int argc, char** argv) {
     }
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
+    InstallJapaneseQtTexts();
     const QString target = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     QTemporaryDir work;
     if (!work.isValid() || !QDir().mkpath(target) || !QDir::setCurrent(work.path())) {
@@ -85,5 +90,27 @@ int main(int argc, char** argv) {
         }
         std::printf("%s\n", qPrintable(file));
     }
-    return 0;
+
+    const auto save = [&target](const QPixmap& picture, const char* name) {
+        const QString file = target + QStringLiteral("/window-%1.png").arg(name);
+        if (!picture.save(file)) {
+            std::fprintf(stderr, "screenshots: cannot write %s\n", qPrintable(file));
+            return false;
+        }
+        std::printf("%s\n", qPrintable(file));
+        return true;
+    };
+    form.PageControl1->setCurrentIndex(0);
+    QTest::qWait(300);
+    const QRect frame = form.frameGeometry().adjusted(-8, -8, 8, 8);
+    if (!save(form.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()),
+              "frame")) {
+        return 1;
+    }
+    QFileDialog dialog(&form);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters({QString::fromUtf8("セットファイル (*.vqk)")});
+    dialog.show();
+    QTest::qWait(300);
+    return save(dialog.grab(), "open-dialog") ? 0 : 1;
 }

@@ -74,11 +74,18 @@ bool DisplayTemplate(const TTemplateKind& kind) {
 }
 
 void ChooseTemplate(const TTemplateKind& kind) {
-    if (!DisplayTemplate(kind)) {
-        // Otherwise the list would name a template the editor does not hold, and a later add
-        // would store this text under that name.
-        kind.Names->SetText(*kind.ShownName);
+    if (DisplayTemplate(kind)) {
+        return;
     }
+    // Otherwise the list would name a template the editor does not hold, and a later add would
+    // store this text under that name.
+    for (int i = 0; i < kind.Names->ItemCount(); ++i) {
+        if (kind.Names->Item(i) == *kind.ShownName) {
+            kind.Names->setCurrentIndex(i);
+            return;
+        }
+    }
+    kind.Names->SetText(*kind.ShownName);
 }
 
 void AddTemplate(const TTemplateKind& kind) {

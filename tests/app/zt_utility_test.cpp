@@ -181,6 +181,31 @@ TEST_F(UtilityTest, DoubleClickOpensLinksAndSelectsAnythingElse) {
     }
 }
 
+TEST_F(UtilityTest, AnAddressTheDesktopCannotOpenIsShownInABox) {
+    const struct {
+        const char* Line;
+        const char* Message;
+    } cases[] = {
+        {"http://example.jp/", "ブラウザーでアドレスを開けませんでした。\r\n\r\nhttp://example.jp/"},
+        {"me@example.jp",
+         "メールソフトでアドレスを開けませんでした。\r\n\r\nmailto:me@example.jp"},
+    };
+    Editor->resize(600, 200);
+    Editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Editor.get()));
+    Utility.SetupEditor(Editor.get());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        Responder.ClearQuestions();
+        Editor->SetText(c.Line);
+        Responder.QueueShellResult(false);
+        DoubleClickAt(3);
+        ASSERT_EQ(Responder.Questions().size(), 2U);
+        EXPECT_EQ(Responder.Questions()[1].Kind, TQuestionKind::ErrorBox);
+        EXPECT_EQ(Responder.Questions()[1].Text, Sjis(c.Message));
+    }
+}
+
 TEST_F(UtilityTest, DoubleClickOnJapaneseTextAroundALink) {
     Editor->SetText(Sjis("ソフト紹介,http://soft.example.jp/,説明"));
     Editor->resize(600, 200);

@@ -5,6 +5,7 @@
 #include "ui/test_responder.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -139,6 +140,46 @@ TEST(ApplicationTest, ADragCarryingAnythingButLocalFilesIsRefused) {
         QApplication::sendEvent(&form, &enter);
         EXPECT_FALSE(enter.isAccepted()) << urls.size();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(QtTextsTest, QtsOwnButtonsAndDialogsSpeakJapanese) {
+    ASSERT_TRUE(InstallJapaneseQtTexts());
+    EXPECT_TRUE(InstallJapaneseQtTexts()) << "a second call keeps the first";
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "File &name:"),
+              QStringLiteral("File &name:"));
+    EXPECT_EQ(QLocale().language(), QLocale::Japanese);
+}
+
+TEST_F(DesktopTest, ASavedNameWithoutExtensionTakesTheChosenTypes) {
+    TSaveDialog save(nullptr, "SaveDialog1");
+    save.SetFilter(Sjis("セットファイル(*.vqk)|*.vqk|テキストファイル(*.txt)|*.txt|すべて|*.*"));
+    save.SetDefaultExt("vqk");
+    TOpenDialog open(nullptr, "OpenDialog1");
+    open.SetFilter(save.Filter());
+    const struct {
+        int FilterIndex;
+        const char* Typed;
+        const char* Saved;
+    } cases[] = {
+        {1, "/d/myset", "/d/myset.vqk"},  {2, "/d/list", "/d/list.txt"},
+        {3, "/d/any", "/d/any.vqk"},      {2, "/d/keep.dat", "/d/keep.dat"},
+        {1, "/d.x/plain", "/d.x/plain.vqk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        save.SetFilterIndex(c.FilterIndex);
+        Responder.QueueFileName(std::string(c.Typed));
+        ASSERT_TRUE(save.Execute());
+        EXPECT_EQ(save.FileName(), c.Saved);
+    }
+    Responder.QueueFileName(std::string("/d/opened"));
+    ASSERT_TRUE(open.Execute());
+    EXPECT_EQ(open.FileName(), "/d/opened") << "an opened name is taken as it is";
 }
 
 } // namespace
