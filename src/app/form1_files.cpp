@@ -6,6 +6,7 @@
 #include "docs/set_file.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "platform/safety_file.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/editor.h"
@@ -15,6 +16,34 @@
 #include "ui/toolbar.h"
 
 #include <cerrno>
+
+namespace {
+
+TSetFile SetFileOfWindow(const TForm1& form) {
+    TSetFile setFile;
+    setFile.SiteList = form.edSiteList->Text();
+    setFile.LinkCounts = form.seLinkCounts->Value();
+    setFile.PageCounts = form.seLinkPages->Value();
+    setFile.LinkFileName = form.edFileName->Text();
+    setFile.MemoryMode = form.cbMemoryMode->Checked();
+    setFile.LinkTempName = form.cbLinkTempNames->Text();
+    setFile.PageTempName = form.cbPageTempNames->Text();
+    return setFile;
+}
+
+// A save cut off while the file was rewritten in place left its old bytes beside it; the user
+// decides whether they come back before the file is read.
+void OfferSafetyFile(std::string_view fileName) {
+    if (!HasSafetyFile(fileName))
+        return;
+    const std::string safety = SafetyFilePath(fileName);
+    if (ConfirmDeclined(SafetyFileQuestion(fileName, safety)))
+        return;
+    if (!RestoreSafetyFile(fileName))
+        ShowErrorUnless(SafetyRestoreFailedMessage(safety, errno), false);
+}
+
+} // namespace
 
 void TForm1::LoadSetFile(std::string_view fileName) {
     TSetFile setFile;
@@ -32,15 +61,7 @@ void TForm1::LoadSetFile(std::string_view fileName) {
 }
 
 bool TForm1::SaveSetFile(std::string_view fileName) {
-    TSetFile setFile;
-    setFile.SiteList = edSiteList->Text();
-    setFile.LinkCounts = seLinkCounts->Value();
-    setFile.PageCounts = seLinkPages->Value();
-    setFile.LinkFileName = edFileName->Text();
-    setFile.MemoryMode = cbMemoryMode->Checked();
-    setFile.LinkTempName = cbLinkTempNames->Text();
-    setFile.PageTempName = cbPageTempNames->Text();
-    return WriteSetFile(fileName, setFile, FSoftData.get());
+    return WriteSetFile(fileName, SetFileOfWindow(*this), FSoftData.get());
 }
 
 bool TForm1::LoadSiteListFile(std::string_view fileName) {
@@ -66,6 +87,7 @@ void TForm1::tbOpenFileClick(QObject* /*sender*/) {
         return;
     }
     const std::string fileName = OpenDialog1->FileName();
+    OfferSafetyFile(fileName);
     if (IsSetFileName(fileName)) {
         // A refused set file is still the save target: the user picked that name.
         LoadSetFile(fileName);
@@ -83,7 +105,11 @@ void TForm1::tbVQKSaveClick(QObject* /*sender*/) {
         return;
     }
     if (IsSetFileName(fileName)) {
-        ShowErrorUnless(Sjis("ファイルの保存に失敗しました"), SaveSetFile(fileName));
+        if (!SaveSetFile(fileName)) {
+            const int reason = errno;
+            ShowErrorUnless(
+                SetFileSaveFailedMessage(SetFileRefusal(SetFileOfWindow(*this)), reason), false);
+        }
     } else {
         SaveSiteListFile(fileName);
     }
@@ -109,6 +135,7 @@ void TForm1::WMDropFiles(const std::vector<std::string>& fileNames) {
         ShowErrorUnless(Sjis("読み込みファイルの拡張子は、.datか.txtか.vqkに限定されます"), false);
         return;
     }
+    OfferSafetyFile(fileName);
     if (IsSetFileName(fileName)) {
         LoadSetFile(fileName);
     } else if (!LoadSiteListFile(fileName)) {
