@@ -143,8 +143,9 @@ TNewFile::~TNewFile() {
     errno = error;
 }
 
-bool TNewFile::Create(const std::string& target, mode_t mode) {
+bool TNewFile::Create(const std::string& target, mode_t mode, bool lockWhenNamed) {
     FTarget = &target;
+    FHeld = lockWhenNamed;
     if (LinkWay.load(std::memory_order_relaxed) != NoUnnamedFiles) {
         FFd = ::open(OpenableFolder(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
         if (FFd >= 0) {
@@ -197,7 +198,7 @@ bool TNewFile::Sync() {
 bool TNewFile::Name(const std::string& target) {
     if (!FUnnamed)
         return true;
-    if (!LockWhole(FFd))
+    if (FHeld && !LockWhole(FFd))
         return false;
     for (int slot = 0; slot < MaxSlots; ++slot) {
         const std::string name = ScratchName(target, slot, ".tmp");

@@ -37,7 +37,11 @@ public:
     // A file never put in place is closed and removed.
     ~TNewFile();
 
-    bool Create(const std::string& target, mode_t mode);
+    // lockWhenNamed: whether a file made without a name is locked once it gets one. Such a file is
+    // only named when it is whole, so a save that takes it for a leftover removes nothing half
+    // written; the lock only spares a save at work a failed rename, which a page, made again
+    // by the next run, need not pay for. A file made with a name is always locked.
+    bool Create(const std::string& target, mode_t mode, bool lockWhenNamed = true);
     int Fd() const { return FFd; }
     bool Write(std::string_view bytes);
     bool Sync();
@@ -56,6 +60,7 @@ private:
     int FFd = -1;
     bool FUnnamed = false;
     bool FSynced = false;
+    bool FHeld = true;
     // The temporary name while the file has one.
     std::string FName;
 };
