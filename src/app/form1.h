@@ -184,6 +184,8 @@ private:
     // A plain site list into or out of the site-list editor; a failure shows its reason.
     bool LoadSiteListFile(std::string_view fileName);
     bool SaveSiteListFile(std::string_view fileName);
+    // A set file, or the error box with the refusal or the system's reason.
+    bool SaveSetFileOrSayWhy(std::string_view fileName);
     TTemplateKind LinkTemplateKind();
     TTemplateKind PageTemplateKind();
 

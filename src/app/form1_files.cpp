@@ -6,6 +6,7 @@
 #include "docs/set_file.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "platform/safety_file.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/editor.h"
@@ -15,6 +16,34 @@
 #include "ui/toolbar.h"
 
 #include <cerrno>
+
+namespace {
+
+TSetFile SetFileOfWindow(const TForm1& form) {
+    TSetFile setFile;
+    setFile.SiteList = form.edSiteList->Text();
+    setFile.LinkCounts = form.seLinkCounts->Value();
+    setFile.PageCounts = form.seLinkPages->Value();
+    setFile.LinkFileName = form.edFileName->Text();
+    setFile.MemoryMode = form.cbMemoryMode->Checked();
+    setFile.LinkTempName = form.cbLinkTempNames->Text();
+    setFile.PageTempName = form.cbPageTempNames->Text();
+    return setFile;
+}
+
+// A save cut off while the file was rewritten in place left its old bytes beside it; the user
+// decides whether they come back before the file is read.
+void OfferSafetyFile(std::string_view fileName) {
+    if (!HasSafetyFile(fileName))
+        return;
+    const std::string safety = SafetyFilePath(fileName);
+    if (ConfirmDeclined(SafetyFileQuestion(fileName, safety)))
+        return;
+    if (!RestoreSafetyFile(fileName))
+        ShowErrorUnless(SafetyRestoreFailedMessage(safety, errno), false);
+}
+
+} // namespace
 
 bool TForm1::LoadSetFile(std::string_view fileName) {
     TSetFile setFile;
@@ -33,15 +62,16 @@ bool TForm1::LoadSetFile(std::string_view fileName) {
 }
 
 bool TForm1::SaveSetFile(std::string_view fileName) {
-    TSetFile setFile;
-    setFile.SiteList = edSiteList->Text();
-    setFile.LinkCounts = seLinkCounts->Value();
-    setFile.PageCounts = seLinkPages->Value();
-    setFile.LinkFileName = edFileName->Text();
-    setFile.MemoryMode = cbMemoryMode->Checked();
-    setFile.LinkTempName = cbLinkTempNames->Text();
-    setFile.PageTempName = cbPageTempNames->Text();
-    return WriteSetFile(fileName, setFile, FSoftData.get());
+    return WriteSetFile(fileName, SetFileOfWindow(*this), FSoftData.get());
+}
+
+bool TForm1::SaveSetFileOrSayWhy(std::string_view fileName) {
+    if (SaveSetFile(fileName)) {
+        return true;
+    }
+    const int reason = errno;
+    return ShowErrorUnless(SetFileSaveFailedMessage(SetFileRefusal(SetFileOfWindow(*this)), reason),
+                           false);
 }
 
 bool TForm1::LoadSiteListFile(std::string_view fileName) {
@@ -63,6 +93,7 @@ bool TForm1::SaveSiteListFile(std::string_view fileName) {
 }
 
 bool TForm1::OpenDocumentFile(const std::string& fileName) {
+    OfferSafetyFile(fileName);
     const bool loaded =
         IsSetFileName(fileName) ? LoadSetFile(fileName) : LoadSiteListFile(fileName);
     // A refused file never becomes the save target: a save would replace it with the list
@@ -97,9 +128,7 @@ bool TForm1::SaveDocument() {
         return SaveDocumentAs();
     }
     const bool saved =
-        IsSetFileName(fileName)
-            ? ShowErrorUnless(Sjis("ファイルの保存に失敗しました"), SaveSetFile(fileName))
-            : SaveSiteListFile(fileName);
+        IsSetFileName(fileName) ? SaveSetFileOrSayWhy(fileName) : SaveSiteListFile(fileName);
     if (saved) {
         DocumentSaved(fileName);
     }

@@ -36,3 +36,19 @@ std::string SaveFailedMessage(std::string_view path, int errorNumber) {
     return Sjis("ファイルに保存できません。\r\n") + std::string(path) + "\r\n" +
            SystemErrorMessage(errorNumber);
 }
+
+std::string SetFileSaveFailedMessage(std::string_view refusal, int errorNumber) {
+    return Sjis("ファイルの保存に失敗しました") + "\r\n" +
+           (refusal.empty() ? SystemErrorMessage(errorNumber) : std::string(refusal));
+}
+
+std::string SafetyFileQuestion(std::string_view path, std::string_view safetyPath) {
+    return Sjis("このファイルの前回の保存は、途中で止まった可能性があります。\r\n") +
+           std::string(path) + Sjis("\r\n保存する前の内容が、次のファイルに残っています。\r\n") +
+           std::string(safetyPath) + Sjis("\r\n\r\n保存する前の内容に戻してから開きますか？");
+}
+
+std::string SafetyRestoreFailedMessage(std::string_view safetyPath, int errorNumber) {
+    return Sjis("保存する前の内容に戻せませんでした。内容は次のファイルに残っています。\r\n") +
+           std::string(safetyPath) + "\r\n" + SystemErrorMessage(errorNumber);
+}

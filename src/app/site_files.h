@@ -14,3 +14,12 @@ bool IsDroppableFileName(std::string_view path);
 // (a long path wraps there rather than inside the sentence), and the reason of the errno value.
 std::string OpenFailedMessage(std::string_view path, int errorNumber);
 std::string SaveFailedMessage(std::string_view path, int errorNumber);
+
+// The error box of a set file that was not saved: the fixed sentence, then why: the refusal of
+// data that would not read back as it is, or else the reason of the errno value.
+std::string SetFileSaveFailedMessage(std::string_view refusal, int errorNumber);
+
+// The question at the open of a file whose last save was cut off, leaving its old bytes in a
+// safety file beside it; and the error box when putting them back failed.
+std::string SafetyFileQuestion(std::string_view path, std::string_view safetyPath);
+std::string SafetyRestoreFailedMessage(std::string_view safetyPath, int errorNumber);

@@ -12,15 +12,20 @@
 #include "platform/casefold.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
+#include "platform/folder_sync.h"
+#include "platform/system_error.h"
 #include "platform/terminal.h"
 #include "text/escape.h"
 #include "text/light_strings.h"
 #include "text/mbstring.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -110,6 +115,35 @@ private:
     std::string FLine;
 };
 
+// The folders a run wrote into, each once, in the order they were first written.
+class TWrittenFolders {
+public:
+    void Add(const std::string& folder) {
+        if (FSeen.insert(folder).second)
+            FFolders.push_back(folder);
+    }
+
+    // One sync per folder, after the last page: the pages of a run are made again more cheaply
+    // than synced one by one. False when a folder could not be synced; each is logged.
+    bool Sync(TLogPrinter& printer) const {
+        TFolderSync sync;
+        bool all = true;
+        for (const std::string& folder : FFolders) {
+            if (sync.Sync(folder))
+                continue;
+            const int reason = errno;
+            all = false;
+            printer.Print(Sjis("フォルダを同期できませんでした[") + folder + "] " +
+                          SystemErrorMessage(reason));
+        }
+        return all;
+    }
+
+private:
+    std::unordered_set<std::string> FSeen;
+    std::vector<std::string> FFolders;
+};
+
 int RunGeneration(const TBatchJob& job, const TBatchOptions& options, TRandomSource& random,
                   std::uint64_t seed) {
     const TClock::time_point start = TClock::now();
@@ -127,15 +161,21 @@ int RunGeneration(const TBatchJob& job, const TBatchOptions& options, TRandomSou
     input.KeepFirstPages = false;
     TLightStrings store("=");
     TGenerateCounts counts;
+    TWrittenFolders written;
+    TFolderSink folderSink;
+    if (options.Sync)
+        folderSink = [&written](const std::string& folder) { written.Add(folder); };
     GenerateLinkPages(
         input, random, store, [&printer](const std::string& message) { printer.Print(message); },
         &counts,
         [&progress](int done, int total) {
             if (progress)
                 progress->Update(done, total);
-        });
+        },
+        folderSink);
     if (progress)
         progress->Clear();
+    const bool synced = !options.Sync || written.Sync(printer);
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", SecondsSince(start));
     WriteConsole(stdout, Sjis("完了: サイト ") + std::to_string(counts.Sites) +
@@ -144,7 +184,7 @@ int RunGeneration(const TBatchJob& job, const TBatchOptions& options, TRandomSou
                              Sjis(" ページ、飛ばしたサイト ") +
                              std::to_string(counts.SitesSkipped) + Sjis("、") + seconds +
                              Sjis(" 秒、シード ") + std::to_string(seed) + "\n");
-    return counts.PagesFailed == 0 && counts.SitesSkipped == 0 ? ExitOk : ExitIncomplete;
+    return counts.PagesFailed == 0 && counts.SitesSkipped == 0 && synced ? ExitOk : ExitIncomplete;
 }
 
 } // namespace

@@ -18,7 +18,7 @@ constexpr TOptionRule Rules[] = {
     {"--links", true},     {"--pages", true},          {"--stem", true},
     {"--memory", false},   {"--running-folder", true}, {"--seed", true},
     {"--check", false},    {"--preview", true},        {"--quiet", false},
-    {"--help", false},     {"--version", false},
+    {"--sync", false},     {"--help", false},          {"--version", false},
 };
 
 const TOptionRule* FindRule(std::string_view name) {
@@ -63,6 +63,8 @@ public:
             FOptions.Preview = Utf8ToCp932(value);
         else if (name == "--quiet")
             FOptions.Quiet = true;
+        else if (name == "--sync")
+            FOptions.Sync = true;
         else if (name == "--help")
             FOptions.Help = true;
         else if (name == "--version")

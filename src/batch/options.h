@@ -23,6 +23,8 @@ struct TBatchOptions {
     bool Check = false;
     std::optional<std::string> Preview;
     bool Quiet = false;
+    // Pages are written without syncs; this puts every folder written on the disk at the end.
+    bool Sync = false;
     bool Help = false;
     bool Version = false;
 };

@@ -4,8 +4,6 @@
 
 #include <utility>
 
-namespace {
-
 std::string OpenTag(std::string_view tag) {
     std::string open;
     open.reserve(tag.size() + 7);
@@ -19,8 +17,6 @@ std::string CloseTag(std::string_view tag) {
     close.append("<!--/").append(tag).append("-->");
     return close;
 }
-
-} // namespace
 
 std::string WrapBlock(std::string_view tag, std::string_view data) {
     std::string block;

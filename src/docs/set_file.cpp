@@ -1,11 +1,13 @@
 #include "docs/set_file.h"
 
 #include "docs/blocks.h"
+#include "docs/data_check.h"
 #include "docs/text_files.h"
 #include "platform/cp932.h"
 #include "text/light_strings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <limits>
 
@@ -61,7 +63,54 @@ void ApplySettings(const TLightStrings& soft, TSetFile& setFile) {
     setFile.PageTempName = soft.GetValue("PageTempName");
 }
 
+// The tags a reader of the site block and of the settings block looks for after each block's
+// own open tag; the key block and both open tags are found before any data.
+struct TSetFileTags {
+    std::string SiteClose = CloseTag(SiteTag);
+    std::string SoftOpen = OpenTag(SoftTag);
+    std::string SoftClose = CloseTag(SoftTag);
+    std::string ContentsClose = CloseTag(ContentsTag);
+};
+
+const TSetFileTags& Tags() {
+    static const TSetFileTags tags;
+    return tags;
+}
+
+// The settings as the user knows them, by the label of their control.
+std::string FieldOfEntry(std::string_view name) {
+    if (name == "LinkFileName")
+        return Sjis("書き出しファイル名");
+    if (name == "LinkTempName")
+        return Sjis("リンクテンプレート名");
+    if (name == "PageTempName")
+        return Sjis("ページテンプレート名");
+    return std::string(name);
+}
+
 } // namespace
+
+std::string SetFileRefusal(const TSetFile& setFile) {
+    const TSetFileTags& tags = Tags();
+    const TDataCheck site = CheckBlockData(
+        setFile.SiteList,
+        {{tags.SiteClose, tags.SoftOpen, tags.SoftClose, tags.ContentsClose}, true, false});
+    if (!site.Faithful())
+        return RefusalMessage(Sjis("サイトリスト"), LineOfOffset(setFile.SiteList, site.Offset),
+                              site);
+    TLightStrings soft("=");
+    StoreSettings(setFile, soft);
+    for (int i = 0; i < soft.Count(); ++i) {
+        const std::string& line = soft.At(i);
+        const std::size_t separator = line.find('=');
+        const std::string_view value = std::string_view(line).substr(separator + 1);
+        const TDataCheck check =
+            CheckBlockData(value, {{tags.SoftClose, tags.ContentsClose}, false, true});
+        if (!check.Faithful())
+            return RefusalMessage(FieldOfEntry(line.substr(0, separator)), 0, check);
+    }
+    return {};
+}
 
 bool ReadSetFile(std::string_view fileName, TSetFile& setFile, TLightStrings* softData) {
     TKeyedFile file = ReadKeyedFile(fileName, SetFileKey());
@@ -80,6 +129,10 @@ bool ReadSetFile(std::string_view fileName, TSetFile& setFile, TLightStrings* so
 }
 
 bool WriteSetFile(std::string_view fileName, const TSetFile& setFile, TLightStrings* softData) {
+    if (!SetFileRefusal(setFile).empty()) {
+        errno = EINVAL;
+        return false;
+    }
     TLightStrings ownSoft("=");
     TLightStrings& soft = softData != nullptr ? *softData : ownSoft;
     StoreSettings(setFile, soft);

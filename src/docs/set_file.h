@@ -27,7 +27,13 @@ struct TSetFile {
 // MinCount..MaxCount. When softData is given it holds the file's settings block afterwards.
 bool ReadSetFile(std::string_view fileName, TSetFile& setFile, TLightStrings* softData = nullptr);
 
-// Writes the set file whole; false when it could not be written (the old file stays). When
-// softData is given it holds the written settings block afterwards.
+// Why the set file would not read back as it is (a Japanese sentence naming the field, and for
+// the site list the line), or empty when it would. The outer line breaks of the site list, which
+// the format drops by design, do not count.
+std::string SetFileRefusal(const TSetFile& setFile);
+
+// Writes the set file whole; false when it could not be written (the old file stays). A set
+// file that would not read back as it is (SetFileRefusal) is refused before anything is
+// written, with errno EINVAL. When softData is given it holds the settings block afterwards.
 bool WriteSetFile(std::string_view fileName, const TSetFile& setFile,
                   TLightStrings* softData = nullptr);

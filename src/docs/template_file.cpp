@@ -1,10 +1,13 @@
 #include "docs/template_file.h"
 
 #include "docs/blocks.h"
+#include "docs/data_check.h"
 #include "docs/text_files.h"
 #include "platform/app_folders.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -16,7 +19,33 @@ const std::string& TemplateFileKey() {
     return key;
 }
 
+// Every template is one line of its library: the name, "=", the escaped text. The reader cuts
+// the link block first and looks for the page block in what is left, so each library only
+// must not hold its own close tag, nor the contents block's.
+std::string LibraryRefusal(const TLightStrings& library, std::string_view tag,
+                           std::string_view kind) {
+    const std::string close = CloseTag(tag);
+    const std::string contentsClose = CloseTag(ContentsTag);
+    for (int i = 0; i < library.Count(); ++i) {
+        const std::string& line = library.At(i);
+        const TDataCheck check = CheckBlockData(line, {{close, contentsClose}, false, true});
+        if (!check.Faithful()) {
+            const std::string name = line.substr(0, line.find('='));
+            return RefusalMessage(std::string(kind) + Sjis("「") + name + Sjis("」"), 0, check);
+        }
+    }
+    return {};
+}
+
 } // namespace
+
+std::string TemplateFileRefusal(const TLightStrings& linkTemplates,
+                                const TLightStrings& pageTemplates) {
+    std::string refusal = LibraryRefusal(linkTemplates, LinkTag, Sjis("リンクテンプレート"));
+    if (refusal.empty())
+        refusal = LibraryRefusal(pageTemplates, PageTag, Sjis("ページテンプレート"));
+    return refusal;
+}
 
 std::string TemplateFilePath() {
     return ConfigFolder() + std::string(TemplateFileName);
@@ -41,6 +70,10 @@ TTemplateFileRead ReadTemplateFile(std::string_view fileName, TLightStrings& lin
 
 bool WriteTemplateFile(std::string_view fileName, const TLightStrings& linkTemplates,
                        const TLightStrings& pageTemplates) {
+    if (!TemplateFileRefusal(linkTemplates, pageTemplates).empty()) {
+        errno = EINVAL;
+        return false;
+    }
     const std::string contents =
         WrapBlock(LinkTag, linkTemplates.GetText()) + WrapBlock(PageTag, pageTemplates.GetText());
     return WriteKeyedFile(fileName, contents, TemplateFileKey());

@@ -22,7 +22,13 @@ enum class TTemplateFileRead {
 // Replaces both libraries by the file's. Nothing is kept from before in any case.
 TTemplateFileRead ReadTemplateFile(std::string_view fileName, TLightStrings& linkTemplates,
                                    TLightStrings& pageTemplates);
+// Why the template file would not read back as the libraries are (a Japanese sentence naming
+// the template), or empty when it would.
+std::string TemplateFileRefusal(const TLightStrings& linkTemplates,
+                                const TLightStrings& pageTemplates);
 // Writes both libraries whole; false when the file could not be written (the old one stays).
+// Libraries that would not read back as they are (TemplateFileRefusal) are refused before
+// anything is written, with errno EINVAL.
 bool WriteTemplateFile(std::string_view fileName, const TLightStrings& linkTemplates,
                        const TLightStrings& pageTemplates);
 

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr std::string_view KeyTag = "\t\t@__ZT_ID_CODE_BLOCK_TAG__@\t\t";
-constexpr std::string_view ContentsTag = "\t\t@__ZT_CONTENTS_BLOCK_TAG__@\t\t";
 
 // Replaces the extension of a bare file name by ".bak". A leading dot belongs to the name
 // (".profile" keeps it), so such a name only gains the extension.
@@ -103,9 +102,17 @@ bool SaveTextFile(std::string_view fileName, std::string_view text, std::string&
     }
 }
 
-bool SaveFileText(std::string_view fileName, std::string_view bytes) {
+bool SavePageText(std::string_view fileName, std::string_view text, std::string& scratch) {
     try {
-        return WriteWholeFileAtomic(fileName, bytes);
+        return WritePageFile(fileName, FileTextOf(text, scratch));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool SavePageFileText(std::string_view fileName, std::string_view bytes) {
+    try {
+        return WritePageFile(fileName, bytes);
     } catch (const std::exception&) {
         return false;
     }

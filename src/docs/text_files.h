@@ -10,14 +10,18 @@ inline constexpr std::string_view FileLoadErrorMarker = "#FileLoadError#";
 std::string LoadTextFile(std::string_view fileName);
 
 // Writes every line of the text followed by CR LF (a line ends at CR LF, lone CR or lone LF; a
-// zero byte ends the text). The write is atomic: on failure the old content stays.
+// zero byte ends the text), as a user's document: atomic and durable (WriteWholeFileAtomic), so
+// on failure the old content stays.
 bool SaveTextFile(std::string_view fileName, std::string_view text);
 // The same with a buffer of the caller's for the file's bytes, kept from call to call.
 bool SaveTextFile(std::string_view fileName, std::string_view text, std::string& scratch);
 
-// Writes bytes that are already what SaveTextFile would write for them (FileTextOf gives them
-// back unchanged), as they are, without looking at them again.
-bool SaveFileText(std::string_view fileName, std::string_view bytes);
+// A generated page, in the same form, written as pages are (WritePageFile): no syncs, never
+// through a link at its own path.
+bool SavePageText(std::string_view fileName, std::string_view text, std::string& scratch);
+// The same for bytes that are already what SavePageText would write for them (FileTextOf gives
+// them back unchanged), written as they are without looking at them again.
+bool SavePageFileText(std::string_view fileName, std::string_view bytes);
 
 // True when the text holds no zero byte and its every CR and LF stand in CR LF pairs. Texts
 // put together from such pieces keep the pairs, so a builder can know its result's form from
@@ -29,6 +33,9 @@ std::string ToFileText(std::string_view text);
 // The same bytes: the text itself when it already has them (every line ends in CR LF, no
 // lone CR or LF, no zero byte), as pages usually do, else built in scratch.
 std::string_view FileTextOf(std::string_view text, std::string& scratch);
+
+// The tag of a keyed text file's contents block, whose close tag no contents may hold.
+inline constexpr std::string_view ContentsTag = "\t\t@__ZT_CONTENTS_BLOCK_TAG__@\t\t";
 
 struct TKeyedFile {
     bool KeyMatched = false;

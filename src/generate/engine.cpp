@@ -11,6 +11,7 @@
 #include "text/replace.h"
 
 #include <array>
+#include <cerrno>
 #include <span>
 #include <string>
 
@@ -22,6 +23,9 @@ struct TMessages {
     std::string FolderFailed = Sjis("フォルダを作成できませんでした\r\n\r\n[");
     std::string Written = Sjis("リンクファイルを書き出しました[");
     std::string WriteFailed = Sjis("リンクファイルの書き出しに失敗しました[");
+    // After the failure line of a page whose path is a symbolic link.
+    std::string LinkRefused =
+        Sjis(" ページのパスがシンボリックリンクのため、リンク先には書き出しませんでした");
     std::string NoFolder = Sjis("書き出しフォルダが空のため書き出しませんでした[");
     std::string Row = Sjis("行目]");
 };
@@ -40,9 +44,10 @@ bool DistinctUrls(const TSiteList& sites, const TLightStrings& store) {
 class TGenerator {
 public:
     TGenerator(const TGenerateInput& input, TRandomSource& random, TLightStrings& store,
-               const TLogSink& log, TGenerateCounts& counts, const TProgressSink& progress)
+               const TLogSink& log, TGenerateCounts& counts, const TProgressSink& progress,
+               const TFolderSink& written)
         : FInput(input), FRandom(random), FLog(log), FCounts(counts), FProgress(progress),
-          FSites(input.SiteList),
+          FWritten(written), FSites(input.SiteList),
           FBuilder(FSites, input.LinkTemplate, input.PageTemplate, input.LinksPerPage),
           FStore(store, static_cast<std::size_t>(FSites.LineCount()), DistinctUrls(FSites, store)),
           FStem(TrimSpaces(input.OutputStem)) {
@@ -76,8 +81,8 @@ private:
     }
 
     bool Save(std::string_view page) {
-        return FBuilder.BuiltFileText() ? SaveFileText(FPath, page)
-                                        : SaveTextFile(FPath, page, FFileText);
+        return FBuilder.BuiltFileText() ? SavePageFileText(FPath, page)
+                                        : SavePageText(FPath, page, FFileText);
     }
 
     // The fields of a site line the run needs, cut as the site line parser cuts them, as views.
@@ -161,11 +166,13 @@ private:
         }
         FPath.assign(folder).append(FStem);
         const std::size_t base = FPath.size();
+        bool anyWritten = false;
         for (int page = 1; page <= FInput.PagesPerSite; ++page) {
             const std::string_view text = FBuilder.Build(line, FRandom, ComingPages(line, page));
             FPath.resize(base);
             FPath.append(std::to_string(page)).append(".html");
             bool written = Save(text);
+            int reason = written ? 0 : errno;
             // The folder is looked at only when the first page cannot be written: on a run over
             // existing folders that saves a look-up per site, and the outcome is the same as
             // making sure of the folder first.
@@ -173,15 +180,22 @@ private:
                 if (!EnsureFolder(folder))
                     return;
                 written = Save(text);
+                reason = written ? 0 : errno;
             }
             FMessage.assign(written ? FMessages.Written : FMessages.WriteFailed)
                 .append(FPath)
                 .append("]");
+            // Looked at only after a failure, so a run that writes pays nothing for it.
+            if (reason == ELOOP && IsSymbolicLink(FPath))
+                FMessage.append(FMessages.LinkRefused);
             Log(FMessage);
             ++(written ? FCounts.PagesWritten : FCounts.PagesFailed);
+            anyWritten = anyWritten || written;
             if (page == 1 && FInput.KeepFirstPages)
                 FStore.SetEscapedValue(url, text);
         }
+        if (anyWritten && FWritten)
+            FWritten(folder);
     }
 
     const TGenerateInput& FInput;
@@ -189,6 +203,7 @@ private:
     const TLogSink& FLog;
     TGenerateCounts& FCounts;
     const TProgressSink& FProgress;
+    const TFolderSink& FWritten;
     TMessages FMessages;
     TSiteList FSites;
     TPageBuilder FBuilder;
@@ -208,9 +223,9 @@ private:
 } // namespace
 
 void GenerateLinkPages(const TGenerateInput& input, TRandomSource& random, TLightStrings& store,
-                       const TLogSink& log, TGenerateCounts* counts,
-                       const TProgressSink& progress) {
+                       const TLogSink& log, TGenerateCounts* counts, const TProgressSink& progress,
+                       const TFolderSink& written) {
     TGenerateCounts unused;
-    TGenerator generator(input, random, store, log, counts ? *counts : unused, progress);
+    TGenerator generator(input, random, store, log, counts ? *counts : unused, progress, written);
     generator.Run();
 }

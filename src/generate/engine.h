@@ -43,12 +43,19 @@ struct TGenerateCounts {
 // Told after every site how many of all the sites are done, so a long run can show progress.
 using TProgressSink = std::function<void(int sitesDone, int siteCount)>;
 
+// Told once per site, after its pages, the folder they went into (ending in the path
+// delimiter) when at least one of them was written; a caller that wants the pages on the disk
+// syncs these folders after the run.
+using TFolderSink = std::function<void(const std::string& folder)>;
+
 // Builds the pages of every site of the list: in file mode writes them into the sites' folders
 // and logs every file, in memory mode writes nothing and logs nothing; in both, the first page of
 // every site goes escaped into store under the site's URL (the store is emptied first), unless
 // the input keeps no first pages. In file mode a site without a folder is skipped with a log line
-// naming its row, as the pages would otherwise land in the root folder. counts, when given, is
-// filled in as the run goes; progress hears after every site.
+// naming its row, as the pages would otherwise land in the root folder. A page whose own path
+// is a symbolic link is not written (its log line says why), so a planted link cannot steer a
+// run to a file the list never named. counts, when given, is filled in as the run goes;
+// progress hears after every site, written after every site that got a page.
 void GenerateLinkPages(const TGenerateInput& input, TRandomSource& random, TLightStrings& store,
                        const TLogSink& log, TGenerateCounts* counts = nullptr,
-                       const TProgressSink& progress = {});
+                       const TProgressSink& progress = {}, const TFolderSink& written = {});

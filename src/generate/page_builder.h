@@ -32,7 +32,7 @@ public:
     // get the promised line's links.
     std::string_view Build(int line, TRandomSource& random, std::span<const int> comingLines = {});
 
-    // True when the page last built is known to be in the form files take (SaveFileText may
+    // True when the page last built is known to be in the form files take (SavePageFileText may
     // write it as it is); false when that is not known without looking at it.
     bool BuiltFileText() const noexcept {
         return FBreaksPaired && (FPage.empty() || FPage.ends_with("\r\n"));

@@ -57,6 +57,11 @@ bool FileExists(std::string_view path) {
     return UsablePath(path) && ::stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool IsSymbolicLink(std::string_view path) {
+    struct stat st {};
+    return UsablePath(path) && ::lstat(NativePath(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool DirectoryExists(std::string_view path) {
     struct stat st {};
     return UsablePath(path) && ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);

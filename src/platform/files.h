@@ -19,6 +19,8 @@ std::string ExtractFilePath(std::string_view path);
 std::string ExtractFileName(std::string_view path);
 
 bool FileExists(std::string_view path);
+// Whether the path itself is a symbolic link (not what it points to).
+bool IsSymbolicLink(std::string_view path);
 bool DirectoryExists(std::string_view path);
 // Creates the folder together with every missing parent; true when it exists afterwards.
 bool ForceDirectories(std::string_view path);
@@ -27,11 +29,23 @@ bool RenameFile(std::string_view from, std::string_view to);
 bool DeleteFile(std::string_view path);
 // The file's bytes, unchanged. False when it cannot be opened or read.
 bool ReadWholeFile(std::string_view path, std::string& bytes);
-// Writes the bytes to a temporary file in the same folder and renames it over the target, so a
-// failed write leaves the previous content in place. It keeps what the file is, as careful
-// editors do: a file the user may not write (its mode, or its folder's) is refused; a symbolic
-// link is saved through, its target replaced (or created, when dangling) and the link kept;
-// mode, owner and group are kept where the process may set them; a file with other hard links,
-// or whose owner or group a new file could not take, is rewritten in place after its old bytes
-// went to a safety file beside it (removed again once the file holds new or old bytes whole).
+// Saves a user's document (a set file, a site list, the template file, the settings file): the
+// bytes go to a new file in the same folder that takes the target's name in one rename, so a
+// failed or killed save leaves the whole old file (or, for a first save, no file). The new
+// bytes are on the disk before the rename and the rename before the answer: a failed sync is a
+// failed save. No temporary file outlives its save: it is made without a name where the system
+// allows, and a save removes the leftovers of earlier saves of the same target that were
+// killed. It keeps what the file is, as careful editors do: a file the user may not write (its
+// mode, or its folder's) is refused; a symbolic link is saved through, its target replaced (or
+// created, when dangling) and the link kept; mode, owner and group are kept where the process
+// may set them; a file with other hard links, or whose owner or group a new file could not
+// take, is rewritten in place under an exclusive lock, after its old bytes went to a safety file
+// beside it (see safety_file.h). When the folder cannot be synced after the rename the answer is
+// false although the new bytes already stand under the name.
 bool WriteWholeFileAtomic(std::string_view path, std::string_view bytes);
+// Saves a generated page the same way without the syncs (a page can be made again; a run that
+// wants its pages on the disk syncs their folders once at its end, see folder_sync.h) and writes
+// a page that is not there yet straight under its name. A symbolic link standing at the page's
+// own path is refused (ELOOP) and the file it points to left alone; links among the folders of
+// the path are followed.
+bool WritePageFile(std::string_view path, std::string_view bytes);

@@ -1,12 +1,17 @@
 #include "settings/ini_file.h"
 
 #include "docs/blocks.h"
+#include "docs/data_check.h"
 #include "docs/text_files.h"
 #include "platform/app_folders.h"
 #include "platform/casefold.h"
+#include "platform/cp932.h"
 #include "platform/exe_path.h"
 #include "platform/files.h"
 #include "text/mbstring.h"
+
+#include <cerrno>
+#include <vector>
 
 namespace {
 
@@ -61,7 +66,54 @@ bool TZTIniFile::Load() {
     return true;
 }
 
+// The reader cuts the key-value division at the first marker after it and the component text at
+// the first component marker; the store looks for each entry's first open and close tags in
+// all that stands before that marker. So a value must hold none of those, and the divisions
+// that run straight into their marker must not end in half a character.
+std::string TZTIniFile::SaveRefusal() {
+    std::vector<std::string> propTags;
+    for (int i = 0; i < FStocker.Count(); ++i) {
+        const TZTCompStockData& entry = FStocker.Item(i);
+        if (entry.Kind != skOwnFile) {
+            const std::string tag = entry.Key + std::string(PropsTagSuffix);
+            propTags.push_back(OpenTag(tag));
+            propTags.push_back(CloseTag(tag));
+        }
+    }
+    const auto rules = [&propTags](std::string_view marker, std::string_view second) {
+        TDataRules made{{marker, second}, true, false};
+        made.Tags.insert(made.Tags.end(), propTags.begin(), propTags.end());
+        return made;
+    };
+    const std::string field = Sjis("設定ファイルの値「");
+    const TDataRules valueRules = rules(KeyValuesMarker, ComponentMarker);
+    for (int i = 0; i < FValues.Count(); ++i) {
+        const std::string& line = FValues.At(i);
+        const TDataCheck check = CheckBlockData(line, valueRules);
+        if (!check.Faithful())
+            return RefusalMessage(field + line.substr(0, line.find('=')) + Sjis("」"), 0, check);
+    }
+    const TDataCheck multiLine =
+        CheckBlockData(StripLineBreaks(FMultiLine), rules(MultiLineMarker, ComponentMarker));
+    if (!multiLine.Faithful())
+        return RefusalMessage(Sjis("設定ファイルの複数行の値"), 0, multiLine);
+    const TDataRules propRules = rules(ComponentMarker, ComponentMarker);
+    for (int i = 0; i < FStocker.Count(); ++i) {
+        const TZTCompStockData& entry = FStocker.Item(i);
+        if (entry.Kind == skOwnFile)
+            continue;
+        const TDataCheck check = CheckBlockData(FStocker.ReadProperty(i), propRules);
+        if (!check.Faithful())
+            return RefusalMessage(field + entry.Key + Sjis("」"), 0, check);
+    }
+    return {};
+}
+
 bool TZTIniFile::Save() {
+    if (!SaveRefusal().empty()) {
+        errno = EINVAL;
+        return false;
+    }
     std::string text = StripLineBreaks(FValues.GetText());
     text.append(KeyValuesMarker).append(StripLineBreaks(FMultiLine)).append(MultiLineMarker);
     text.append(StripLineBreaks(FStocker.SaveToText())).append(ComponentMarker);

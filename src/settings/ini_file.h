@@ -24,8 +24,12 @@ public:
                          std::string_view keyName);
     // False when there is no file. An unreadable one counts as read and applies nothing.
     bool Load();
-    // False when the file could not be written; the previous file then stays as it was.
+    // False when the file could not be written; the previous file then stays as it was. Values
+    // that would not read back as they are (SaveRefusal) are refused before anything is written.
     bool Save();
+    // Why the file would not read back as the values are (a Japanese sentence naming the
+    // value), or empty when it would.
+    std::string SaveRefusal();
 
     // Keeps the form's normal rectangle as "<Name>.Pos": left, top, width, height with TABs.
     void StoreWindow(const QWidget& form);

@@ -348,11 +348,13 @@ TEST_F(SetFiles, AFailedSaveSaysSoAndKeepsTheOldFile) {
     }
     ASSERT_EQ(Kinds(),
               (std::vector<TQuestionKind>{TQuestionKind::ErrorBox, TQuestionKind::ErrorBox}));
-    EXPECT_EQ(Responder.Questions()[0].Text, Sjis("ファイルの保存に失敗しました"));
     const std::string reason = Responder.Questions()[1].Text;
-    EXPECT_EQ(reason.rfind(Sjis("ファイルに保存できません。\r\n") + PathOf("list.txt") + "\r\n", 0),
-              0U)
-        << reason;
+    const std::string listBox =
+        Sjis("ファイルに保存できません。\r\n") + PathOf("list.txt") + "\r\n";
+    ASSERT_EQ(reason.rfind(listBox, 0), 0U) << reason;
+    // The set file's box keeps its sentence and then tells the same reason of the system.
+    EXPECT_EQ(Responder.Questions()[0].Text,
+              Sjis("ファイルの保存に失敗しました") + "\r\n" + reason.substr(listBox.size()));
     EXPECT_EQ(ReadBytes(Folder() / "work.vqk"), "old set");
     EXPECT_EQ(ReadBytes(Folder() / "list.txt"), "old list");
     EXPECT_EQ(Entries(Folder()), (std::set<std::string>{"list.txt", "work.vqk"}));
@@ -410,6 +412,45 @@ TEST_F(SetFiles, ATenMegabyteSiteListSavesAndOpensWithoutLoss) {
     const std::string back = Form->edSiteList->Text();
     EXPECT_EQ(back.size(), sites.size());
     EXPECT_TRUE(back == sites);
+}
+
+TEST_F(SetFiles, ASetFileThatWouldReadBackDifferentIsRefusedWithItsField) {
+    WriteBytes(Folder() / "work.vqk", "old set");
+    Form->edSiteList->SetText("a,http://a/,x,f\r\n" + SiteClose + "\r\nb");
+    Form->SaveDialog1->SetFileName(PathOf("work.vqk"));
+    Form->tbVQKSave->click();
+    ASSERT_EQ(Kinds(), std::vector<TQuestionKind>{TQuestionKind::ErrorBox});
+    EXPECT_EQ(Responder.Questions()[0].Text,
+              Sjis("ファイルの保存に失敗しました\r\nサイトリストの 2 行目に、ファイルの区切りに使う"
+                   "文字列「<!--/<TAB>_SiteData_<TAB>-->」があります。このまま保存すると読み戻した"
+                   "ときに内容が変わるため、保存しませんでした。"));
+    EXPECT_EQ(ReadBytes(Folder() / "work.vqk"), "old set");
+}
+
+// A save of a hard-linked file that was cut off leaves the old bytes beside it; the next open
+// says so and, when the user wants them, puts them back before reading the file.
+TEST_F(SetFiles, AnOpenThatFindsASafetyFileOffersItsBytesBack) {
+    const std::string old = "a,http://a/,x,f\r\nb,http://b/,y,g";
+    for (const TModalResult answer : {TModalResult::No, TModalResult::Yes}) {
+        SCOPED_TRACE(answer == TModalResult::Yes ? "taken back" : "declined");
+        WriteBytes(Folder() / "list.txt", "half writt");
+        WriteBytes(Folder() / ".~list.txt.old", old);
+        Responder.ClearQuestions();
+        Responder.QueueAnswer(answer);
+        Open(PathOf("list.txt"));
+        ASSERT_EQ(Kinds(), (std::vector<TQuestionKind>{TQuestionKind::OpenDialog,
+                                                       TQuestionKind::ConfirmBox}));
+        EXPECT_EQ(Responder.Questions()[1].Text,
+                  Sjis("このファイルの前回の保存は、途中で止まった可能性があります。\r\n") +
+                      PathOf("list.txt") +
+                      Sjis("\r\n保存する前の内容が、次のファイルに残っています。\r\n") +
+                      PathOf(".~list.txt.old") +
+                      Sjis("\r\n\r\n保存する前の内容に戻してから開きますか？"));
+        const bool back = answer == TModalResult::Yes;
+        EXPECT_EQ(Form->edSiteList->Text(), back ? old : "half writt");
+        EXPECT_EQ(ReadBytes(Folder() / "list.txt"), back ? old : "half writt");
+        EXPECT_EQ(fs::exists(Folder() / ".~list.txt.old"), !back);
+    }
 }
 
 } // namespace

@@ -385,7 +385,7 @@ TEST_F(BatchProgramTest, VersionAndHelp) {
     EXPECT_EQ(help.Exit, 0);
     for (const char* option : {"--templates", "--link-template", "--page-template", "--links",
                                "--pages", "--stem", "--memory", "--running-folder", "--seed",
-                               "--check", "--preview", "--quiet", "--help", "--version"})
+                               "--check", "--preview", "--quiet", "--sync", "--help", "--version"})
         EXPECT_NE(help.Out.find(std::string("  ") + option + " "), std::string::npos) << option;
 }
 

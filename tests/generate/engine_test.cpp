@@ -216,6 +216,33 @@ TEST_F(EngineTest, FailedWriteIsLoggedAndPageOneStoredAnyway) {
     EXPECT_EQ(File("A/p2.html"), "[B]\r\n");
 }
 
+// A link planted at a page's path must not make a run write a file the list never named.
+TEST_F(EngineTest, APageWhosePathIsALinkFailsWithItsReasonAndTheLinkedFileStays) {
+    const fs::path outside = Temp.Path() / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "victim.txt") << "precious";
+    fs::create_directories(Temp.Path() / "A");
+    fs::create_symlink(outside / "victim.txt", Temp.Path() / "A" / "p1.html");
+    fs::create_symlink(outside / "planted.txt", Temp.Path() / "A" / "p2.html");
+    // The folder of B is a link to a real folder: folders are followed as the list names them.
+    fs::create_directories(Temp.Path() / "real-B");
+    fs::create_directory_symlink(Temp.Path() / "real-B", Temp.Path() / "B");
+    SiteList = "A,a,,{$RunningFolder}A\r\nB,b,,{$RunningFolder}B";
+    Pages = 2;
+    Run();
+    const std::string why =
+        Sjis(" ページのパスがシンボリックリンクのため、リンク先には書き出しませんでした");
+    EXPECT_EQ(Log,
+              (std::vector<std::string>{
+                  Sjis("リンクファイルの書き出しに失敗しました[") + Root() + "A/p1.html]" + why,
+                  Sjis("リンクファイルの書き出しに失敗しました[") + Root() + "A/p2.html]" + why,
+                  Written("B/p1.html"), Written("B/p2.html")}));
+    EXPECT_EQ(Counts.PagesFailed, 2);
+    EXPECT_EQ(File("outside/victim.txt"), "precious");
+    EXPECT_FALSE(fs::exists(outside / "planted.txt"));
+    EXPECT_EQ(File("real-B/p2.html"), "[A]\r\n");
+}
+
 TEST_F(EngineTest, FoldersAreCreatedWithParentsOrTheSiteIsSkipped) {
     std::ofstream(Temp.Path() / "file.txt") << "x";
     SiteList = "A,a,,{$RunningFolder}deep/er/A\r\nB,b,,{$RunningFolder}file.txt/B\r\n"

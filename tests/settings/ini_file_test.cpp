@@ -201,4 +201,55 @@ TEST_F(IniFileTest, AFileThatCannotBeWrittenIsReportedAndWhatWasThereStays) {
     EXPECT_FALSE(Ini->Load()) << "a folder is no settings file";
 }
 
+// Nothing a value holds may turn the file into another one when it is read back: such a save is
+// refused with the value named, and the file stays as it was.
+TEST_F(IniFileTest, ValuesThatWouldReadBackDifferentAreRefusedAndTheFileKept) {
+    struct Case {
+        const char* Title;
+        QString Caption;
+        std::string Note; // a one-line value, or nothing
+        std::string Message;
+    };
+    const std::string refused =
+        Sjis("このまま保存すると読み戻したときに内容が変わるため、保存しませんでした。");
+    const Case cases[] = {
+        {"the component marker cuts every value after it", QString::fromStdString("x" + Component),
+         "",
+         Sjis("設定ファイルの値「Sample1.caption」に、ファイルの区切りに使う文字列"
+              "「<TAB>#_ZTDivComponent_#<TAB>」があります。")},
+        {"its own close tag cuts the value",
+         QString::fromStdString("x<!--/Sample1.caption\t_Props_\t-->"), "",
+         Sjis("設定ファイルの値「Sample1.caption」に、ファイルの区切りに使う文字列"
+              "「<!--/Sample1.caption<TAB>_Props_<TAB>-->」があります。")},
+        {"a zero byte ends the file", QString::fromUtf8("li\0nk", 5), "",
+         Sjis("設定ファイルの値「Sample1.caption」に、ファイルに書けない文字 (NUL、0x00) "
+              "があります。")},
+        {"the key-value marker in a named value", "link", "a" + KeyValues + "b",
+         Sjis("設定ファイルの値「Note」に、ファイルの区切りに使う文字列「<TAB>#_ZTDivKeyValues_#<"
+              "TAB>」"
+              "があります。")},
+    };
+    ASSERT_TRUE(Ini->Save());
+    const std::string old = ReadFile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Title);
+        Sample.Caption = c.Caption;
+        Ini->SetValue("Note", c.Note);
+        EXPECT_EQ(Ini->SaveRefusal(), c.Message + refused);
+        EXPECT_FALSE(Ini->Save());
+        EXPECT_EQ(ReadFile(), old);
+    }
+    // Markers the reader has passed before the value stands are harmless there, and kept.
+    Sample.Caption = QString::fromStdString("a" + KeyValues + MultiLine + "b");
+    Ini->SetValue("Note", "n" + MultiLine);
+    EXPECT_EQ(Ini->SaveRefusal(), "");
+    ASSERT_TRUE(Ini->Save());
+    TStockSample fresh("Sample1");
+    TZTIniFile next;
+    next.RegisterProperty(&fresh, "caption", skPlain, "");
+    ASSERT_TRUE(next.Load());
+    EXPECT_EQ(fresh.Caption, Sample.Caption);
+    EXPECT_EQ(next.GetValue("Note"), "n" + MultiLine);
+}
+
 } // namespace

@@ -1,0 +1,59 @@
+#include "platform/safety_file.h"
+
+#include "platform/cp932.h"
+#include "platform/files.h"
+#include "platform/in_place.h"
+#include "platform/native_path.h"
+#include "platform/scratch_file.h"
+#include "platform/write_io.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace {
+
+// The document as the writer reaches it: through every link, as the system resolves them.
+std::string NativeDocument(std::string_view path) {
+    const std::string native = NativePath(path);
+    char resolved[PATH_MAX];
+    if (::realpath(native.c_str(), resolved) != nullptr)
+        return resolved;
+    return native;
+}
+
+} // namespace
+
+std::string SafetyFilePath(std::string_view path) {
+    if (!UsablePath(path))
+        return {};
+    return Utf8ToCp932(write_io::SafetyName(NativeDocument(path)));
+}
+
+bool HasSafetyFile(std::string_view path) {
+    if (!UsablePath(path))
+        return false;
+    struct stat st {};
+    return ::lstat(write_io::SafetyName(NativeDocument(path)).c_str(), &st) == 0 &&
+           S_ISREG(st.st_mode);
+}
+
+bool RestoreSafetyFile(std::string_view path) {
+    if (!UsablePath(path))
+        return UnusablePath(path);
+    const std::string document = NativeDocument(path);
+    const std::string safety = write_io::SafetyName(document);
+    std::string bytes;
+    if (!ReadWholeFile(Utf8ToCp932(safety), bytes))
+        return false;
+    // The safety file stays whole until the document holds its bytes again, so the bytes go in
+    // without a safety copy of what the document holds now; a document that is gone is made
+    // anew.
+    struct stat st {};
+    const bool restored = ::lstat(document.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+                              ? write_io::OverwriteInPlace(document, bytes)
+                              : WriteWholeFileAtomic(Utf8ToCp932(document), bytes);
+    return restored && write_io::Remove(safety) &&
+           write_io::SyncFolder(write_io::OpenableFolder(safety));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+// The steps of a save, announced by the writer before it takes each one, so that a test can see
+// their order, stop a process in the middle of a save, or make a step fail as a sick disk would.
+// Nothing in the programs listens.
+
+enum class TWriteStep {
+    Write,          // bytes go into a file: a new one, or the file itself when rewritten in place
+    SyncFile,       // a file's bytes are forced to the disk
+    Name,           // a file made without a name gets its temporary name
+    Rename,         // a new file takes its final name
+    Remove,         // a safety copy or a leftover temporary file is removed
+    SyncFolder,     // a folder's entries are forced to the disk
+    SyncFileSystem, // everything written to a file system is forced to the disk
+};
+
+// path is the file or folder of the step as the system names it. An answer of 0 lets the step
+// go on; any other answer is an errno value the step then fails with.
+using TWriteStepHook = int (*)(TWriteStep step, const char* path);
+
+// Installs the hook for every thread of the process; nullptr removes it.
+void SetWriteStepHook(TWriteStepHook hook);
+
+// For the writer: tells the hook, answers its errno value (0 without a hook).
+int AnnounceWriteStep(TWriteStep step, const char* path);

@@ -1,0 +1,271 @@
+// A user's document reaches the disk before it takes its name, and its name before the save
+// says it succeeded; a page skips both. Temporary files never outlive their save, a safety copy
+// of a hard-linked file can be given back, and a page is never written through a link at its
+// own path.
+
+#include "platform/files.h"
+#include "platform/folder_sync.h"
+#include "platform/safety_file.h"
+#include "platform/write_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TStep {
+    TWriteStep Step;
+    std::string Path;
+    bool operator==(const TStep&) const = default;
+};
+
+// What the hook saw, and the step it makes fail (with FailWith), if any.
+std::vector<TStep> Seen;
+TWriteStep FailAt = TWriteStep::Write;
+int FailWith = 0;
+
+int Record(TWriteStep step, const char* path) {
+    Seen.push_back({step, path});
+    return step == FailAt ? FailWith : 0;
+}
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Put(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+class DurableWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device device;
+        FRoot = fs::temp_directory_path() / ("quastor-durable-" + std::to_string(device()));
+        fs::create_directories(FRoot);
+        Seen.clear();
+        FailWith = 0;
+        SetWriteStepHook(Record);
+    }
+    void TearDown() override {
+        SetWriteStepHook(nullptr);
+        fs::remove_all(FRoot);
+    }
+    std::string Name(const std::string& leaf) const { return (FRoot / leaf).string(); }
+    // The steps seen, without the look for leftovers a document save ends with.
+    std::vector<TWriteStep> Steps() const {
+        std::vector<TWriteStep> steps;
+        for (const TStep& seen : Seen)
+            if (seen.Step != TWriteStep::Remove)
+                steps.push_back(seen.Step);
+        return steps;
+    }
+
+    fs::path FRoot;
+};
+
+TEST_F(DurableWriteTest, ADocumentIsSyncedBeforeItsRenameAndItsFolderAfterAPageIsNot) {
+    using S = TWriteStep;
+    struct Case {
+        const char* Title;
+        bool Existing;
+        bool Page;
+        std::vector<TWriteStep> Steps;
+    };
+    const Case cases[] = {
+        {"document replaced",
+         true,
+         false,
+         {S::Write, S::SyncFile, S::Name, S::Rename, S::SyncFolder}},
+        {"document saved under a new name",
+         false,
+         false,
+         {S::Write, S::SyncFile, S::Rename, S::SyncFolder}},
+        {"page replaced", true, true, {S::Write, S::Name, S::Rename}},
+        {"new page", false, true, {S::Write}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Title);
+        fs::remove(FRoot / "doc.vqk");
+        if (c.Existing)
+            Put(FRoot / "doc.vqk", "old");
+        Seen.clear();
+        ASSERT_TRUE(c.Page ? WritePageFile(Name("doc.vqk"), "new")
+                           : WriteWholeFileAtomic(Name("doc.vqk"), "new"));
+        EXPECT_EQ(Steps(), c.Steps);
+        EXPECT_EQ(Seen.front().Path, Name("doc.vqk"));
+        if (!c.Page) {
+            EXPECT_EQ(Seen.back().Path, FRoot.string() + "/");
+        }
+        EXPECT_EQ(Bytes(FRoot / "doc.vqk"), "new");
+        EXPECT_EQ(Names(FRoot), std::set<std::string>{"doc.vqk"});
+    }
+}
+
+TEST_F(DurableWriteTest, AStepThatFailsFailsTheSaveAndKeepsTheOldFile) {
+    const TWriteStep steps[] = {TWriteStep::Write, TWriteStep::SyncFile, TWriteStep::Name,
+                                TWriteStep::Rename};
+    for (const bool linked : {false, true}) {
+        for (const TWriteStep step : steps) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(step)) + (linked ? " linked" : ""));
+            fs::remove_all(FRoot);
+            fs::create_directories(FRoot);
+            Put(FRoot / "doc.vqk", "old bytes");
+            if (linked)
+                fs::create_hard_link(FRoot / "doc.vqk", FRoot / "other.vqk");
+            const std::set<std::string> before = Names(FRoot);
+            FailAt = step;
+            FailWith = EIO;
+            errno = 0;
+            // A hard-linked file fails while its safety copy is being made, before it is touched.
+            EXPECT_FALSE(WriteWholeFileAtomic(Name("doc.vqk"), "new bytes"));
+            EXPECT_EQ(errno, EIO);
+            EXPECT_EQ(Bytes(FRoot / "doc.vqk"), "old bytes");
+            EXPECT_EQ(Names(FRoot), before);
+        }
+    }
+}
+
+TEST_F(DurableWriteTest, ASaveRemovesItsTargetsLeftoversAndNothingElse) {
+    Put(FRoot / "doc.vqk", "old");
+    const std::vector<std::string> leftovers = {".~doc.vqk.tmp", ".~doc.vqk.3.tmp"};
+    // Another target's, an older writer's (no target in its name), and a user's own files.
+    const std::set<std::string> others = {".~other.vqk.tmp", ".~0000a1b2c3d4e5f6.tmp",
+                                          ".~doc.vqk.tmp.keep", "doc.vqk.tmp"};
+    for (const std::string& name : leftovers)
+        Put(FRoot / name, "half");
+    for (const std::string& name : others)
+        Put(FRoot / name, "keep");
+    // A save at work holds its temporary file locked.
+    Put(FRoot / ".~doc.vqk.1.tmp", "busy");
+    const int busy = ::open((FRoot / ".~doc.vqk.1.tmp").c_str(), O_RDONLY);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+
+    ASSERT_TRUE(WriteWholeFileAtomic(Name("doc.vqk"), "new"));
+    std::set<std::string> expected = others;
+    expected.insert({"doc.vqk", ".~doc.vqk.1.tmp"});
+    EXPECT_EQ(Names(FRoot), expected);
+    EXPECT_EQ(Bytes(FRoot / ".~doc.vqk.1.tmp"), "busy");
+    ::close(busy);
+
+    // Once nobody holds it, the next save takes it for what it is.
+    ASSERT_TRUE(WriteWholeFileAtomic(Name("doc.vqk"), "newer"));
+    expected.erase(".~doc.vqk.1.tmp");
+    EXPECT_EQ(Names(FRoot), expected);
+    for (const std::string& name : others)
+        EXPECT_EQ(Bytes(FRoot / name), "keep");
+}
+
+TEST_F(DurableWriteTest, APageRemovesItsOwnLeftoverWhenItNeedsItsName) {
+    Put(FRoot / "link1.html", "old");
+    Put(FRoot / ".~link1.html.tmp", "half");
+    ASSERT_TRUE(WritePageFile(Name("link1.html"), "new"));
+    EXPECT_EQ(Names(FRoot), std::set<std::string>{"link1.html"});
+    EXPECT_EQ(Bytes(FRoot / "link1.html"), "new");
+}
+
+TEST_F(DurableWriteTest, APageIsNeverWrittenThroughALinkAtItsOwnPath) {
+    const fs::path outside = FRoot / "outside";
+    fs::create_directories(outside);
+    fs::create_directories(FRoot / "real-site");
+    Put(outside / "victim.txt", "precious");
+    fs::create_directories(FRoot / "site");
+    fs::create_symlink(outside / "victim.txt", FRoot / "site" / "link1.html");
+    fs::create_symlink(outside / "planted.txt", FRoot / "site" / "link2.html");
+    // A folder the list names through a link is still the list's folder.
+    fs::create_directory_symlink(FRoot / "real-site", FRoot / "site-by-link");
+    for (const char* page : {"site/link1.html", "site/link2.html"}) {
+        SCOPED_TRACE(page);
+        errno = 0;
+        EXPECT_FALSE(WritePageFile(Name(page), "page"));
+        EXPECT_EQ(errno, ELOOP);
+        EXPECT_TRUE(fs::is_symlink(FRoot / page));
+    }
+    EXPECT_EQ(Bytes(outside / "victim.txt"), "precious");
+    EXPECT_EQ(Names(outside), std::set<std::string>{"victim.txt"});
+    EXPECT_TRUE(IsSymbolicLink(Name("site/link1.html")));
+    ASSERT_TRUE(WritePageFile(Name("site-by-link/link1.html"), "page"));
+    EXPECT_EQ(Bytes(FRoot / "real-site" / "link1.html"), "page");
+}
+
+// Kills a child in the middle of rewriting a hard-linked file in place, at the step given.
+void KillDuringRewrite(const fs::path& file, const std::string& bytes, TWriteStep at) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        static TWriteStep killAt;
+        killAt = at;
+        SetWriteStepHook([](TWriteStep step, const char* path) {
+            if (step == killAt && std::string(path).ends_with(".vqk"))
+                ::raise(SIGKILL);
+            return 0;
+        });
+        WriteWholeFileAtomic(file.string(), bytes);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+TEST_F(DurableWriteTest, ASafetyFileLeftByACutOffSaveIsFoundAndGivenBack) {
+    const fs::path file = FRoot / "doc.vqk";
+    const std::string old(300000, 'o');
+    Put(file, old);
+    fs::create_hard_link(file, FRoot / "other.vqk");
+    EXPECT_FALSE(HasSafetyFile(Name("doc.vqk")));
+    // Killed after the first part of the new bytes went into the file itself.
+    KillDuringRewrite(file, std::string(600000, 'n'), TWriteStep::SyncFile);
+    ASSERT_TRUE(HasSafetyFile(Name("doc.vqk")));
+    EXPECT_EQ(SafetyFilePath(Name("doc.vqk")), Name(".~doc.vqk.old"));
+    EXPECT_EQ(Bytes(FRoot / ".~doc.vqk.old"), old);
+    EXPECT_NE(Bytes(file), old);
+
+    // Through a link the document is the link's target, and so is its safety file.
+    fs::create_symlink("doc.vqk", FRoot / "shortcut.vqk");
+    EXPECT_TRUE(HasSafetyFile(Name("shortcut.vqk")));
+    ASSERT_TRUE(RestoreSafetyFile(Name("shortcut.vqk")));
+    EXPECT_EQ(Bytes(file), old);
+    EXPECT_EQ(Bytes(FRoot / "other.vqk"), old);
+    EXPECT_EQ(fs::hard_link_count(file), 2u);
+    EXPECT_FALSE(HasSafetyFile(Name("doc.vqk")));
+    EXPECT_EQ(Names(FRoot), (std::set<std::string>{"doc.vqk", "other.vqk", "shortcut.vqk"}));
+}
+
+TEST_F(DurableWriteTest, FoldersAreSyncedOnceEachAndEveryFileSystemOnce) {
+    fs::create_directories(FRoot / "a");
+    fs::create_directories(FRoot / "b");
+    TFolderSync sync;
+    ASSERT_TRUE(sync.Sync(Name("a/")));
+    ASSERT_TRUE(sync.Sync(Name("b/")));
+    EXPECT_EQ(Steps(), (std::vector<TWriteStep>{TWriteStep::SyncFileSystem, TWriteStep::SyncFolder,
+                                                TWriteStep::SyncFolder}));
+    errno = 0;
+    EXPECT_FALSE(sync.Sync(Name("missing/")));
+    EXPECT_EQ(errno, ENOENT);
+}
+
+} // namespace
