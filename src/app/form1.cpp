@@ -3,6 +3,7 @@
 #include "app/message_helpers.h"
 #include "app/site_table.h"
 #include "app/zt_utility.h"
+#include "docs/template_file.h"
 #include "platform/app_folders.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
@@ -115,6 +116,14 @@ void TForm1::FormCloseQuery(QObject* /*sender*/, bool& canClose) {
     if (keepOpen) {
         canClose = false;
         return;
+    }
+    if (!templatesSaved) {
+        // A library that would not read back is refused without a system reason: say which
+        // template holds what, or the question below would be all the user learns.
+        const std::string refusal = TemplateFileRefusal(*FLinkTemplates, *FPageTemplates);
+        if (!refusal.empty()) {
+            ShowErrorBox(refusal);
+        }
     }
     // Only the user can decide to lose this run's template changes.
     if (!templatesSaved &&

@@ -139,6 +139,24 @@ TEST_F(TemplateLibrary, AFailedWriteAsksOnEveryCloseAndOnlyYesCloses) {
     EXPECT_EQ(Entries(Folder()), before) << "no temporary file is left behind";
 }
 
+TEST_F(TemplateLibrary, ALibraryThatWouldNotReadBackSaysWhichTemplateBeforeTheQuestion) {
+    StoreLink("A", "a");
+    ASSERT_TRUE(Form->close());
+    const std::string old = ReadBytes(TemplatePath());
+    ShowForm();
+    StoreLink("B", "<!--/_LinkTemplates_-->");
+    Responder.QueueAnswer(TModalResult::OK);
+    Responder.QueueAnswer(TModalResult::No);
+    EXPECT_FALSE(Form->close());
+    ASSERT_EQ(Responder.Questions().size(), 2U);
+    EXPECT_EQ(Responder.Questions()[0].Kind, TQuestionKind::ErrorBox);
+    EXPECT_NE(Responder.Questions()[0].Text.find('B'), std::string::npos)
+        << "the message names the template";
+    EXPECT_EQ(Responder.Questions()[1].Text,
+              Sjis("テンプレート保存に失敗しました。このまま終了しますか？"));
+    EXPECT_EQ(ReadBytes(TemplatePath()), old);
+}
+
 TEST_F(TemplateLibrary, AFileWithAnotherKeyIsReportedAndMovedAside) {
     const std::string old = KeyOpen + "Vellumo - Quastor 3vqkTemplate.tmpl" + KeyClose +
                             ContentsOpen + "<!--_LinkTemplates_-->L=l<!--/_LinkTemplates_-->" +
