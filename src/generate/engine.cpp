@@ -6,6 +6,7 @@
 #include "generate/site_list.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "platform/system_error.h"
 #include "text/light_strings.h"
 #include "text/mbstring.h"
 #include "text/replace.h"
@@ -58,10 +59,16 @@ public:
     void Run() {
         const int count = FSites.LineCount();
         for (int line = 0; line < count; ++line) {
+            if (StopAsked()) {
+                FCounts.Stopped = true;
+                return;
+            }
             RunSite(line);
             ++FCounts.Sites;
             if (FProgress)
                 FProgress(line + 1, count);
+            if (FCounts.Stopped)
+                return;
         }
     }
 
@@ -71,10 +78,22 @@ private:
             FLog(message);
     }
 
+    bool StopAsked() const {
+        return FInput.Stop != nullptr && FInput.Stop->load(std::memory_order_relaxed);
+    }
+
+    // A failure line ends with the system's reason, so that the log tells what to mend.
+    void AppendReason(int reason) {
+        if (reason != 0)
+            FMessage.append(" ").append(SystemErrorMessage(reason));
+    }
+
     bool EnsureFolder(const std::string& folder) {
         if (DirectoryExists(folder) || ForceDirectories(folder))
             return true;
+        const int reason = errno;
         FMessage.assign(FMessages.FolderFailed).append(folder).append("]");
+        AppendReason(reason);
         Log(FMessage);
         ++FCounts.SitesSkipped;
         return false;
@@ -188,11 +207,17 @@ private:
             // Looked at only after a failure, so a run that writes pays nothing for it.
             if (reason == ELOOP && IsSymbolicLink(FPath))
                 FMessage.append(FMessages.LinkRefused);
+            else
+                AppendReason(reason);
             Log(FMessage);
             ++(written ? FCounts.PagesWritten : FCounts.PagesFailed);
             anyWritten = anyWritten || written;
             if (page == 1 && FInput.KeepFirstPages)
                 FStore.SetEscapedValue(url, text);
+            if (page < FInput.PagesPerSite && StopAsked()) {
+                FCounts.Stopped = true;
+                break;
+            }
         }
         if (anyWritten && FWritten)
             FWritten(folder);

@@ -4,6 +4,7 @@
 #include "generate/page.h"
 #include "generate/random.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ struct TGenerateInput {
     bool KeepFirstPages = true;
     // The executable's folder, ending in the path delimiter.
     std::string_view RunningFolder;
+    // Set from another thread to end the run after the page being written, so that every page
+    // on the disk is whole. None: the run goes to the end.
+    const std::atomic<bool>* Stop = nullptr;
 };
 
 // Receives each log message without its time stamp; the window stamps and shows it.
@@ -38,6 +42,8 @@ struct TGenerateCounts {
     int PagesFailed = 0;
     // Sites without a folder, or whose folder could not be created: nothing written for them.
     int SitesSkipped = 0;
+    // The run ended at the stop flag before the last site; Sites says how far it got.
+    bool Stopped = false;
 };
 
 // Told after every site how many of all the sites are done, so a long run can show progress.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -41,12 +42,19 @@ protected:
         input.MemoryMode = MemoryMode;
         input.KeepFirstPages = KeepFirstPages;
         input.RunningFolder = FRunningFolder;
+        input.Stop = &Stop;
         TXoshiroRandom random(seed);
         Log.clear();
         Counts = {};
         Progress.clear();
         GenerateLinkPages(
-            input, random, Store, [this](const std::string& message) { Log.push_back(message); },
+            input, random, Store,
+            [this](const std::string& message) {
+                Log.push_back(message);
+                // Stands in for a stop button pressed while this page was being written.
+                if (static_cast<int>(Log.size()) == StopAfterLines)
+                    Stop = true;
+            },
             &Counts, [this](int done, int total) { Progress.emplace_back(done, total); });
     }
 
@@ -85,6 +93,8 @@ protected:
     TLightStrings Store{"="};
     std::vector<std::string> Log;
     TGenerateCounts Counts;
+    std::atomic<bool> Stop = false;
+    int StopAfterLines = -1;
     std::vector<std::pair<int, int>> Progress;
     std::string SiteList;
     std::string LinkTemplate = "[{$Name}]";
@@ -210,7 +220,8 @@ TEST_F(EngineTest, FailedWriteIsLoggedAndPageOneStoredAnyway) {
     fs::create_directories(Temp.Path() / "A" / "p1.html");
     Run();
     EXPECT_EQ(Log, (std::vector<std::string>{
-                       Sjis("リンクファイルの書き出しに失敗しました[") + Root() + "A/p1.html]",
+                       Sjis("リンクファイルの書き出しに失敗しました[") + Root() + "A/p1.html]" +
+                           Sjis(" 指定されたパスはフォルダーです。"),
                        Written("A/p2.html"), Written("B/p1.html"), Written("B/p2.html")}));
     EXPECT_EQ(Page("a"), "[B]");
     EXPECT_EQ(File("A/p2.html"), "[B]\r\n");
@@ -243,6 +254,36 @@ TEST_F(EngineTest, APageWhosePathIsALinkFailsWithItsReasonAndTheLinkedFileStays)
     EXPECT_EQ(File("real-B/p2.html"), "[A]\r\n");
 }
 
+TEST_F(EngineTest, AStopEndsTheRunAfterThePageBeingWritten) {
+    SiteList = "A,a,,{$RunningFolder}A\r\nB,b,,{$RunningFolder}B\r\nC,c,,{$RunningFolder}C";
+    Pages = 3;
+    const struct {
+        int StopAfterLines;
+        int Sites;
+        int Written;
+    } cases[] = {{2, 1, 2}, {3, 1, 3}, {4, 2, 4}, {9, 3, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.StopAfterLines);
+        fs::remove_all(Temp.Path() / "A");
+        fs::remove_all(Temp.Path() / "B");
+        fs::remove_all(Temp.Path() / "C");
+        Stop = false;
+        StopAfterLines = c.StopAfterLines;
+        Run();
+        EXPECT_EQ(Counts.Stopped, c.Written < 9);
+        EXPECT_EQ(Counts.Sites, c.Sites);
+        EXPECT_EQ(Counts.PagesWritten, c.Written);
+        EXPECT_EQ(static_cast<int>(Log.size()), c.Written);
+        EXPECT_EQ(static_cast<int>(Files().size()), c.Written + c.Sites) << "pages and folders";
+    }
+    Stop = true;
+    StopAfterLines = -1;
+    Run();
+    EXPECT_TRUE(Counts.Stopped);
+    EXPECT_EQ(Counts.Sites, 0);
+    EXPECT_TRUE(Log.empty());
+}
+
 TEST_F(EngineTest, FoldersAreCreatedWithParentsOrTheSiteIsSkipped) {
     std::ofstream(Temp.Path() / "file.txt") << "x";
     SiteList = "A,a,,{$RunningFolder}deep/er/A\r\nB,b,,{$RunningFolder}file.txt/B\r\n"
@@ -250,7 +291,8 @@ TEST_F(EngineTest, FoldersAreCreatedWithParentsOrTheSiteIsSkipped) {
     Run();
     EXPECT_EQ(Log, (std::vector<std::string>{Written("deep/er/A/p1.html"),
                                              Sjis("フォルダを作成できませんでした\r\n\r\n[") +
-                                                 Root() + "file.txt/B/]",
+                                                 Root() + "file.txt/B/]" +
+                                                 Sjis(" 指定されたパスが見つかりません。"),
                                              Written("C/p1.html")}));
     // B's candidates stay; only its own pages are missing.
     ASSERT_EQ(Store.Count(), 2);

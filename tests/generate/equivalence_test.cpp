@@ -9,6 +9,7 @@
 #include "platform/casefold.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "platform/system_error.h"
 #include "test_support.h"
 #include "text/escape.h"
 #include "text/light_strings.h"
@@ -50,7 +51,8 @@ void ReferenceGenerate(const TGenerateInput& in, TRandomSource& random, TLightSt
                 continue;
             }
             if (!DirectoryExists(folder) && !ForceDirectories(folder)) {
-                log.push_back(Sjis("フォルダを作成できませんでした\r\n\r\n[") + folder + "]");
+                log.push_back(Sjis("フォルダを作成できませんでした\r\n\r\n[") + folder + "] " +
+                              SystemErrorMessage(errno));
                 continue;
             }
         }
@@ -67,10 +69,11 @@ void ReferenceGenerate(const TGenerateInput& in, TRandomSource& random, TLightSt
                 break;
             }
             const std::string path = folder + stem + std::to_string(n) + ".html";
-            log.push_back((SaveTextFile(path, page)
-                               ? Sjis("リンクファイルを書き出しました[")
-                               : Sjis("リンクファイルの書き出しに失敗しました[")) +
-                          path + "]");
+            const bool written = SaveTextFile(path, page);
+            const int reason = errno;
+            log.push_back((written ? Sjis("リンクファイルを書き出しました[")
+                                   : Sjis("リンクファイルの書き出しに失敗しました[")) +
+                          path + "]" + (written ? "" : " " + SystemErrorMessage(reason)));
             if (n == 1)
                 store.SetValue(site.URL, EscapeLineBreaks(page));
         }
