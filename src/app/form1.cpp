@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "app/generate_run.h"
 #include "app/message_helpers.h"
 #include "app/site_table.h"
 #include "app/zt_utility.h"
@@ -66,6 +67,7 @@ void TForm1::WireEvents() {
     WireDocumentEvents();
     BuildShortcuts();
     BuildRecentMenu();
+    BuildRunDisplay();
 }
 
 void TForm1::FormCreate(QObject* /*sender*/) {
@@ -107,6 +109,12 @@ void TForm1::CloseQuery(bool& canClose) {
 }
 
 void TForm1::FormCloseQuery(QObject* /*sender*/, bool& canClose) {
+    // A run cannot outlive its window; it ends after the page it is writing, so every page on
+    // the disk is whole.
+    if (FRun) {
+        FRun->StopAndWait();
+        EndRun();
+    }
     // Unsaved work is asked about first: a cancelled close must not have cost anything.
     const bool keepOpen = !QuerySaveChanges();
     // Written at every close attempt; a failed write is not worth keeping the window open.

@@ -6,12 +6,18 @@
 #include "text/light_strings.h"
 #include "ui/application.h"
 
+#include <QString>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class QLabel;
+class QProgressBar;
+class QShortcut;
+class QTimer;
 class TCheckBox;
+class TGenerateRun;
 class TComboBox;
 class TEdit;
 class TEditor;
@@ -103,7 +109,14 @@ public:
     // Fills the open button's menu from the recent files; run each time it opens.
     void RebuildRecentMenu();
 
+    // Runs the generation to its end before it returns (the window's texts as they are now).
     void GenerateAll();
+    // Starts the generation on a thread of its own and returns; the window stays alive, shows
+    // progress and logs as the run goes. The run works on copies of the texts.
+    void StartGenerateAll();
+    bool IsRunning() const { return FRun != nullptr; }
+    // Asks the run to end after the page it is writing.
+    void StopGenerateAll();
     std::string BuildPage(std::string_view linkTemplate, std::string_view pageTemplate,
                           std::string_view candidateText);
 
@@ -180,6 +193,13 @@ private:
     void UpdateCaption();
     // Before a run: templates that would write empty pages or links are confirmed by the user.
     bool ConfirmTemplatesForRun();
+    void BuildRunDisplay();
+    std::unique_ptr<TGenerateRun> NewRun();
+    void SetRunning(bool running);
+    // Brings the run's log lines and progress into the window.
+    void ShowRunProgress();
+    // Takes what the finished run made; true when pages failed.
+    bool EndRun();
     void FlushLog();
     // A plain site list into or out of the site-list editor; a failure shows its reason.
     bool LoadSiteListFile(std::string_view fileName);
@@ -200,6 +220,13 @@ private:
     std::string FPageTempName;
     TXoshiroRandom FRandom;
     TDocument FDocument;
+    std::unique_ptr<TGenerateRun> FRun;
+    QTimer* FRunTimer = nullptr;
+    QProgressBar* FRunProgress = nullptr;
+    QLabel* FRunStatus = nullptr;
+    QShortcut* FStopKey = nullptr;
+    QString FTombolaHint;
+    int FLastRunFailures = 0;
     TRecentFiles FRecentFiles{RecentFilesFileName()};
     int FLogBatchDepth = 0;
     std::string FLogBuffer;

@@ -13,26 +13,25 @@
 
 namespace {
 
-// Keeps the log batch of a run balanced on every way out of it.
-class TLogBatchScope {
-public:
-    explicit TLogBatchScope(TForm1& form) : FForm(form) { FForm.BeginLogBatch(); }
-    ~TLogBatchScope() { FForm.EndLogBatch(); }
-    TLogBatchScope(const TLogBatchScope&) = delete;
-    TLogBatchScope& operator=(const TLogBatchScope&) = delete;
-
-private:
-    TForm1& FForm;
-};
+// A list of blank lines makes no site worth a page.
+bool HasSites(std::string_view siteList) {
+    return siteList.find_first_not_of(" \t\r\n") != std::string_view::npos;
+}
 
 } // namespace
 
 void TForm1::tbTombolaClick(QObject* /*sender*/) {
-    if (ConfirmDeclined(Sjis("リンク集を作成しますか？")) || !ConfirmTemplatesForRun()) {
+    // While a run goes, this button is its stop button.
+    if (IsRunning()) {
+        StopGenerateAll();
         return;
     }
-    GenerateAll();
-    PageControl1->SetActivePage(tsLinkSource);
+    if (!ShowErrorUnless(Sjis("サイトリストが空です。作成するサイトがありません。"),
+                         HasSites(edSiteList->Text())) ||
+        ConfirmDeclined(Sjis("リンク集を作成しますか？")) || !ConfirmTemplatesForRun()) {
+        return;
+    }
+    StartGenerateAll();
 }
 
 bool TForm1::ConfirmTemplatesForRun() {
@@ -46,27 +45,6 @@ bool TForm1::ConfirmTemplatesForRun() {
         question += problem + "\r\n";
     }
     return !ConfirmDeclined(question + Sjis("\r\nこのまま作成しますか？"), false, true);
-}
-
-void TForm1::GenerateAll() {
-    // The editors are read once: what the run uses is what they held at the click.
-    const std::string siteList = edSiteList->Text();
-    const std::string linkTemplate = edLinkTemplate->Text();
-    const std::string pageTemplate = edPageTemplate->Text();
-    const std::string stem = edFileName->Text();
-    TGenerateInput input;
-    input.SiteList = siteList;
-    input.LinkTemplate = linkTemplate;
-    input.PageTemplate = pageTemplate;
-    input.OutputStem = stem;
-    input.LinksPerPage = seLinkCounts->Value();
-    input.PagesPerSite = seLinkPages->Value();
-    input.MemoryMode = cbMemoryMode->Checked();
-    input.RunningFolder = FRunningFolder;
-    // A run logs every file it writes; the lines reach the log together at its end.
-    const TLogBatchScope batch(*this);
-    GenerateLinkPages(input, FRandom, *FLinkSources,
-                      [this](const std::string& message) { AddLog(message); });
 }
 
 std::string TForm1::BuildPage(std::string_view linkTemplate, std::string_view pageTemplate,

@@ -33,7 +33,12 @@ void TForm1::BuildShortcuts() {
         {tbAbout, QKeySequence(Qt::Key_F1)},
     };
     for (const auto& [button, keys] : buttons) {
-        bind(keys, [button] { button->click(); });
+        // While a run goes the run button stops it; only the button and Esc should.
+        bind(keys, [this, button] {
+            if (button != tbTombola || !IsRunning()) {
+                button->click();
+            }
+        });
         NameShortcut(button, keys);
     }
     const auto turnPage = [this](int step) {

@@ -295,3 +295,10 @@ void TLightStrings::LoadFromStream(std::istream& stream) {
     if (!text.empty())
         SetText(text);
 }
+
+void TLightStrings::Swap(TLightStrings& other) noexcept {
+    FItems.swap(other.FItems);
+    std::swap(FCount, other.FCount);
+    std::swap(FCapacity, other.FCapacity);
+    FSeparator.swap(other.FSeparator);
+}

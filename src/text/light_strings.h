@@ -50,6 +50,9 @@ public:
     int IndexOfName(std::string_view name) const;
     std::string GetValue(std::string_view name) const;
     void SetValue(std::string_view name, std::string_view value);
+    // Trades lines and separators with the other list, without copying a line: a list filled
+    // on another thread is handed over this way.
+    void Swap(TLightStrings& other) noexcept;
 
 private:
     void CheckIndex(int index) const;

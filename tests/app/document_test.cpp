@@ -83,8 +83,9 @@ TEST_F(DocumentTest, FilesDroppedOnAnyEditorOpenAndInsertNoText) {
     Form->edSiteList->SetModified(false);
     for (TEditor* editor : {Form->edSiteList, Form->edLinkTemplate, Form->edPageTemplate,
                             Form->edLinkHTML, Form->edLogs}) {
-        for (const auto& [name, sites] : {std::pair<std::string, std::string>{"list.txt", "t,http://t/,x,f"},
-                                          {"set.vqk", "s,http://s/,y,g"}}) {
+        for (const auto& [name, sites] :
+             {std::pair<std::string, std::string>{"list.txt", "t,http://t/,x,f"},
+              {"set.vqk", "s,http://s/,y,g"}}) {
             SCOPED_TRACE(editor->objectName().toStdString() + " <- " + name);
             editor->SetText(editor == Form->edSiteList ? "before" : "");
             Form->edSiteList->SetModified(false);
@@ -152,9 +153,9 @@ TEST_F(DocumentTest, UnsavedEditsAreAskedAboutBeforeAnythingLosesThem) {
             EXPECT_EQ(asked.Kind, TQuestionKind::SaveChangesBox);
             EXPECT_EQ(asked.Text,
                       Sjis("「doc.vqk」は変更されています。\r\n\r\n変更内容を保存しますか？"));
-            EXPECT_EQ(asked.Buttons, (std::vector<std::string>{
-                                         Sjis("保存(&S)"), Sjis("保存しない(&N)"),
-                                         Sjis("キャンセル")}));
+            EXPECT_EQ(asked.Buttons,
+                      (std::vector<std::string>{Sjis("保存(&S)"), Sjis("保存しない(&N)"),
+                                                Sjis("キャンセル")}));
 
             const bool goesOn = answer == Answer::Discard || answer == Answer::Save;
             const bool saved = answer == Answer::Save;
@@ -220,8 +221,8 @@ TEST_F(DocumentTest, TheTitleFollowsEditsSavesAndOpens) {
     EXPECT_EQ(Form->Caption(), Title("list.txt"));
     Form->edSiteList->SetText("c,http://c/,z,h");
     EXPECT_EQ(Form->Caption(), Title("*list.txt"));
-    EXPECT_EQ(Kinds(), (std::vector<TQuestionKind>{TQuestionKind::SaveDialog,
-                                                   TQuestionKind::OpenDialog}));
+    EXPECT_EQ(Kinds(),
+              (std::vector<TQuestionKind>{TQuestionKind::SaveDialog, TQuestionKind::OpenDialog}));
 }
 
 TEST_F(DocumentTest, AFailedSaveAsLeavesTheDocumentWhereItWas) {
@@ -233,16 +234,16 @@ TEST_F(DocumentTest, AFailedSaveAsLeavesTheDocumentWhereItWas) {
         Responder.QueueFileName(PathOf("sub/new.vqk"));
         EXPECT_FALSE(Form->SaveDocumentAs());
     }
-    EXPECT_EQ(Kinds(), (std::vector<TQuestionKind>{TQuestionKind::SaveDialog,
-                                                   TQuestionKind::ErrorBox}));
+    EXPECT_EQ(Kinds(),
+              (std::vector<TQuestionKind>{TQuestionKind::SaveDialog, TQuestionKind::ErrorBox}));
     EXPECT_EQ(Form->SaveDialog1->FileName(), PathOf("doc.vqk"));
     EXPECT_EQ(Form->Caption(), Title("*doc.vqk"));
     EXPECT_EQ(Form->StatusBar1->Message(), Sjis("保存しました：doc.vqk"));
 }
 
 TEST_F(DocumentTest, ChoosingATemplateFromTheListShowsIt) {
-    for (const auto& [name, text] : {std::pair<const char*, const char*>{"A", "<a>{$URL}</a>"},
-                                     {"B", "<b>{$Name}</b>"}}) {
+    for (const auto& [name, text] :
+         {std::pair<const char*, const char*>{"A", "<a>{$URL}</a>"}, {"B", "<b>{$Name}</b>"}}) {
         Form->cbLinkTempNames->SetText(name);
         Form->edLinkTemplate->SetText(text);
         Form->tbAddLinkTemp->click();
@@ -295,7 +296,7 @@ TEST_F(DocumentTest, EmptyTemplatesAreConfirmedBeforeARun) {
             if (asked) {
                 Responder.QueueAnswer(goOn ? TModalResult::Yes : TModalResult::No);
             }
-            Form->tbTombola->click();
+            RunToEnd();
             ASSERT_EQ(Responder.Questions().size(), asked ? 2U : 1U);
             if (asked) {
                 const TQuestion& question = Responder.Questions()[1];
@@ -312,6 +313,9 @@ TEST_F(DocumentTest, EveryShortcutRunsItsCommand) {
     ShowForm();
     Form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    // A list as just opened: nothing to ask about before the open dialog.
+    Form->edSiteList->SetText("a,http://a/,x,f");
+    Form->edSiteList->SetModified(false);
     Form->edSiteList->setFocus();
     const struct {
         QKeyCombination keys;
@@ -330,7 +334,7 @@ TEST_F(DocumentTest, EveryShortcutRunsItsCommand) {
         ASSERT_EQ(Kinds(), std::vector<TQuestionKind>{c.asked});
         Responder.ClearQuestions();
     }
-    EXPECT_EQ(Form->edSiteList->Text(), "") << "no key reached the text";
+    EXPECT_EQ(Form->edSiteList->Text(), "a,http://a/,x,f") << "no key reached the text";
     QTest::keyClick(Form->edSiteList, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet3);
     QTest::keyClick(Form->PageControl1->ActivePage(), Qt::Key_Backtab,

@@ -121,10 +121,10 @@ TEST_F(Form1GenerateTest, ADeclinedQuestionChangesNothing) {
 TEST_F(Form1GenerateTest, MemoryModeKeepsFirstPagesAndThePreviewShowsThem) {
     Form->cbMemoryMode->SetChecked(true);
     Responder.QueueAnswer(TModalResult::Yes);
-    Form->tbTombola->click();
+    RunToEnd();
     EXPECT_EQ(Form->PageControl1->ActivePage(), Form->tsLinkSource);
     EXPECT_EQ(Form->LinkSources()->Count(), 3);
-    EXPECT_EQ(Form->edLogs->Text(), "") << "memory mode logs nothing";
+    ASSERT_EQ(Form->edLogs->LineCount(), 1) << "memory mode logs its summary alone";
     EXPECT_FALSE(DirectoryExists(ExeFolder + "A"));
     // Each row shows its own site's stored page: A links to B or C, C to A or B.
     Form->lvSiteList->SelectRow(0);
@@ -144,13 +144,13 @@ TEST_F(Form1GenerateTest, FileModeWritesEveryPageAndLogsEachFile) {
     Form->seLinkPages->SetValue(2);
     Form->edFileName->SetText(Sjis("　page "));
     Responder.QueueAnswer(TModalResult::Yes);
-    Form->tbTombola->click();
+    RunToEnd();
     for (const char* site : {"A", "B", "C"}) {
         for (const char* page : {"/page1.html", "/page2.html"}) {
             EXPECT_TRUE(FileExists(ExeFolder + site + page)) << site << page;
         }
     }
-    ASSERT_EQ(Form->edLogs->LineCount(), 6);
+    ASSERT_EQ(Form->edLogs->LineCount(), 7) << "six pages and the summary";
     const auto first = LogLine.match(ToQString(Form->edLogs->Lines(0)));
     ASSERT_TRUE(first.hasMatch());
     EXPECT_EQ(FromQString(first.captured(1)),

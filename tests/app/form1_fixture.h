@@ -4,6 +4,7 @@
 #include "platform/exe_path.h"
 #include "ui/qt_text.h"
 #include "ui/test_responder.h"
+#include "ui/toolbar.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +28,12 @@ protected:
     void TearDown() override {
         Form.reset();
         InstallTestResponder(nullptr);
+    }
+
+    // Clicks the run button and waits for the run it starts to end.
+    void RunToEnd() {
+        Form->tbTombola->click();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->IsRunning(); }, 60000));
     }
 
     void ShowForm() {

@@ -186,9 +186,9 @@ TEST_F(UtilityTest, AnAddressTheDesktopCannotOpenIsShownInABox) {
         const char* Line;
         const char* Message;
     } cases[] = {
-        {"http://example.jp/", "ブラウザーでアドレスを開けませんでした。\r\n\r\nhttp://example.jp/"},
-        {"me@example.jp",
-         "メールソフトでアドレスを開けませんでした。\r\n\r\nmailto:me@example.jp"},
+        {"http://example.jp/",
+         "ブラウザーでアドレスを開けませんでした。\r\n\r\nhttp://example.jp/"},
+        {"me@example.jp", "メールソフトでアドレスを開けませんでした。\r\n\r\nmailto:me@example.jp"},
     };
     Editor->resize(600, 200);
     Editor->show();
