@@ -2,6 +2,7 @@
 
 #include "docs/set_file.h"
 #include "docs/template_file.h"
+#include "generate/output_stem.h"
 #include "platform/app_folders.h"
 #include "platform/casefold.h"
 #include "platform/cp932.h"
@@ -9,6 +10,7 @@
 #include "text/escape.h"
 #include "text/light_strings.h"
 #include "text/mbstring.h"
+#include "text/utf8_input.h"
 
 #include <optional>
 
@@ -90,6 +92,15 @@ std::string AsEditorText(std::string_view bytes) {
     return text;
 }
 
+std::string AsEditorText(std::string&& bytes) {
+    for (std::size_t at = bytes.find_first_of("\r\n"); at != std::string::npos;
+         at = bytes.find_first_of("\r\n", at + 2)) {
+        if (bytes[at] != '\r' || at + 1 >= bytes.size() || bytes[at + 1] != '\n')
+            return AsEditorText(std::string_view(bytes));
+    }
+    return std::move(bytes);
+}
+
 TJobLoad LoadBatchJob(const TBatchOptions& options) {
     TJobLoad load;
     TBatchJob& job = load.Job;
@@ -110,9 +121,12 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
             load.Error = Sjis("ファイルを読み込めません: ") + options.File;
             return load;
         }
-        setFile.SiteList = std::move(bytes);
+        TTextInput input = DecodeTextInput(std::move(bytes), options.Encoding);
+        setFile.SiteList = std::move(input.Text);
+        job.Converted = input.Converted;
+        job.LossyLines = std::move(input.LossyLines);
     }
-    job.SiteList = AsEditorText(setFile.SiteList);
+    job.SiteList = AsEditorText(std::move(setFile.SiteList));
 
     const std::string templatesFile =
         options.TemplatesFile.empty() ? TemplateFilePath() : options.TemplatesFile;
@@ -142,7 +156,10 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
     job.Links = options.Links.value_or(setFile.LinkCounts);
     job.Pages = options.Pages.value_or(setFile.PageCounts);
     job.Stem = options.Stem.value_or(setFile.LinkFileName);
-    job.Memory = options.Memory || options.Preview.has_value() || setFile.MemoryMode;
+    load.Error = OutputStemProblem(job.Stem);
+    if (!load.Error.empty())
+        return load;
+    job.Memory = options.Memory || setFile.MemoryMode;
     job.RunningFolder = options.RunningFolder ? IncludeTrailingPathDelimiter(*options.RunningFolder)
                                               : DefaultRunningFolder();
     return load;

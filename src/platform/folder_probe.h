@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 // What writing into a folder would meet, found without creating or writing anything, so a site
 // list can be checked before a run.
@@ -17,3 +19,21 @@ enum class TFolderProbe {
 };
 
 TFolderProbe ProbeFolder(std::string_view folder);
+
+// ProbeFolder for many folders, as a site-list check asks: each folder is looked at once, and what
+// its parents allow is remembered, so a million sites below one folder cost a million looks and
+// not several million.
+class TFolderProber {
+public:
+    TFolderProbe Probe(std::string_view folder);
+
+private:
+    // The native path, without a delimiter at its end.
+    TFolderProbe ProbeNative(const std::string& path);
+    // Whether a missing folder could be created inside the native path.
+    bool CanCreateInside(const std::string& path);
+
+    std::unordered_map<std::string, bool> FCanCreateInside;
+    std::string FPath;
+    std::string FProbe;
+};
