@@ -28,6 +28,11 @@ std::string Sites(int count) {
     return text;
 }
 
+// The same sites as Sites gives, but written in UTF-8 as another editor saves them.
+std::string Utf8Sites(int count) {
+    return Cp932ToUtf8(Sites(count));
+}
+
 class BatchProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -130,8 +135,8 @@ TEST_F(BatchProgramTest, ASeedGivesTheSamePagesOnEveryMachine) {
 
 TEST_F(BatchProgramTest, LogLinesAndSummaryAreUtf8OnStandardOutput) {
     const std::string list = WriteList("list.txt", Sites(2));
-    const TProgramRun run =
-        Run({"--seed", "5", "--link-template", "L", "--running-folder", Folder("out"), list});
+    const TProgramRun run = Run({"--seed", "5", "--links", "1", "--link-template", "L",
+                                 "--running-folder", Folder("out"), list});
     EXPECT_EQ(run.Exit, 0);
     const std::regex expected(
         "\\[\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d\\] : リンクファイルを書き出しました\\[" +
@@ -202,6 +207,101 @@ TEST_F(BatchProgramTest, PreviewShowsTheFirstPageTheRunWouldWrite) {
     EXPECT_NE(unknown.Err.find("サイトが見つかりません: サイト9"), std::string::npos);
 }
 
+TEST_F(BatchProgramTest, ForceRunsAListWithErrors) {
+    const std::string list =
+        WriteList("list.txt", Sites(2) + "X\x81,http://x.jp/,,{$RunningFolder}x\r\n");
+    const TProgramRun stopped = Run({"--running-folder", Folder("out"), list});
+    EXPECT_EQ(stopped.Exit, 1);
+    EXPECT_EQ(stopped.Out, "");
+    EXPECT_FALSE(fs::exists(Folder("out")));
+    EXPECT_NE(stopped.Err.find("3 行目 2 バイト目: エラー: CP932 の文字にならないバイト (0x81)"),
+              std::string::npos)
+        << stopped.Err;
+
+    const TProgramRun forced = Run({"--force", "--running-folder", Folder("out"), list});
+    EXPECT_EQ(forced.Exit, 1) << "the line without a folder is still skipped";
+    EXPECT_NE(forced.Err.find("チェック結果: エラー 2 件"), std::string::npos) << forced.Err;
+    EXPECT_EQ(Files(Folder("out")).size(), 2u);
+    EXPECT_NE(forced.Out.find("完了: サイト 3、書き出し 2 ページ"), std::string::npos) << forced.Out;
+}
+
+TEST_F(BatchProgramTest, StemFromASetFileThatLeavesTheFolderIsRefused) {
+    TSetFile set = Set(Sites(2));
+    set.LinkFileName = "../evil";
+    const TProgramRun run = Run({"--running-folder", Folder("out"), WriteSet("s.vqk", set)});
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_NE(run.Err.find("書き出しファイル名にフォルダの区切り"), std::string::npos) << run.Err;
+    EXPECT_FALSE(fs::exists(FRoot / "evil1.html"));
+    EXPECT_FALSE(fs::exists(Folder("out")));
+}
+
+// The preview prints the page 1 the same run writes, whatever the pages per site, and finds the
+// site by a URL with "=" in it; a site without a folder, which the run skips, draws nothing.
+TEST_F(BatchProgramTest, PreviewOfAnySiteEqualsThePageTheRunWrites) {
+    const std::string list =
+        WriteList("list.txt", "A,http://a.jp/?id=1,,{$RunningFolder}a\r\n"
+                              "NoFolder,http://n.jp/\r\n"
+                              "B,http://a.jp/?id=2,,{$RunningFolder}b\r\n"
+                              "C,http://c.jp/?a=b&c=d,,{$RunningFolder}c\r\n"
+                              "D,http://d.jp/,,{$RunningFolder}d\r\n");
+    for (const char* pages : {"1", "3"}) {
+        const std::string out = Folder(std::string("out") + pages);
+        ASSERT_EQ(Run({"--force", "--seed", "11", "--links", "2", "--pages", pages,
+                       "--running-folder", out, list})
+                      .Exit,
+                  1);
+        for (const auto& [site, folder] : std::vector<std::pair<std::string, std::string>>{
+                 {"http://a.jp/?id=1", "a"},
+                 {"http://A.JP/?id=2", "b"},
+                 {"http://c.jp/?a=b&c=d", "c"},
+                 {"D", "d"}}) {
+            std::string written = Files(out).at(folder + "/link1.html");
+            written.erase(std::remove(written.begin(), written.end(), '\r'), written.end());
+            const TProgramRun preview = Run({"--seed", "11", "--links", "2", "--pages", pages,
+                                             "--running-folder", out, "--preview", site, list});
+            EXPECT_EQ(preview.Exit, 0) << preview.Err;
+            EXPECT_EQ(Utf8ToCp932(preview.Out), written) << site << " pages " << pages;
+        }
+        EXPECT_EQ(Files(out).size(), 4u * static_cast<std::size_t>(std::stoi(pages)));
+    }
+    const TProgramRun none = Run({"--preview", "NoFolder", "--running-folder", Folder("x"), list});
+    EXPECT_EQ(none.Exit, 1);
+    EXPECT_NE(none.Err.find("このサイトのページは作られません"), std::string::npos) << none.Err;
+}
+
+TEST_F(BatchProgramTest, Utf8ListsAreConvertedWithOrWithoutAByteOrderMark) {
+    ASSERT_EQ(Run({"--seed", "3", "--running-folder", Folder("cp932"),
+                   WriteList("cp932.txt", Sites(5))})
+                  .Exit,
+              0);
+    for (const std::string& bom : {std::string(), std::string("\xEF\xBB\xBF")}) {
+        const std::string out = Folder(bom.empty() ? "plain" : "bom");
+        const TProgramRun run = Run({"--seed", "3", "--running-folder", out,
+                                     WriteList("utf8.txt", bom + Utf8Sites(5))});
+        EXPECT_EQ(run.Exit, 0) << run.Err;
+        EXPECT_EQ(run.Err, "quastor-batch: サイトリストを UTF-8 として読み、CP932 に変換しました\n");
+        // The pages are those of the same list in CP932.
+        EXPECT_EQ(Files(out), Files(Folder("cp932")));
+    }
+    // Characters CP932 has no form for become "?", and their lines are named.
+    const TProgramRun lossy =
+        Run({"--check", "--running-folder", Folder("x"),
+             WriteList("lossy.txt", Utf8Sites(2) + "😀,http://e.jp/,,{$RunningFolder}e\r\n"
+                                                   "X,http://x.jp/,é,{$RunningFolder}x\r\n"
+                                                   "Y,http://y.jp/,Ω😀,{$RunningFolder}y\r\n")});
+    EXPECT_EQ(lossy.Exit, 0) << lossy.Out;
+    EXPECT_EQ(lossy.Err, "quastor-batch: サイトリストを UTF-8 として読み、CP932 に変換しました\n"
+                         "CP932 にない文字を「?」にした行: 3 4 5\n");
+    // Told to read CP932, the same bytes stay as they are and the check says what they are.
+    const TProgramRun asIs = Run({"--encoding", "cp932", "--running-folder", Folder("raw"),
+                                  WriteList("utf8.txt", Utf8Sites(3))});
+    EXPECT_EQ(asIs.Exit, 1);
+    EXPECT_NE(asIs.Err.find("1 行目 1 バイト目: エラー: サイトリストが UTF-8 で書かれています"),
+              std::string::npos)
+        << asIs.Err;
+    EXPECT_FALSE(fs::exists(Folder("raw")));
+}
+
 struct TExitCase {
     const char* Name;
     std::string SiteList;
@@ -237,28 +337,68 @@ TEST_P(BatchExitTest, EndsWithTheCodeAScheduleExpects) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, BatchExitTest,
     ::testing::Values(
-        TExitCase{"AllWritten", Sites(3), {"--running-folder", "{out}"}, 0, ""},
+        TExitCase{"AllWritten", Sites(5), {"--running-folder", "{out}"}, 0, ""},
         TExitCase{"FolderCannotBeCreated",
+                  Sites(2) + "X,http://x.jp/,,{$RunningFolder}file.txt/x\r\n",
+                  {"--force", "--running-folder", "{out}"},
+                  1,
+                  "3 行目 17 バイト目: エラー: フォルダを作成できません"},
+        TExitCase{"CheckErrorStopsTheRun",
                   Sites(2) + "X,http://x.jp/,,{$RunningFolder}file.txt/x\r\n",
                   {"--running-folder", "{out}"},
                   1,
-                  ""},
+                  "エラーがあるため、書き出しを始めませんでした"},
+        TExitCase{"WarningsAreToldAndTheRunGoesOn",
+                  Sites(2) + "\r\n",
+                  {"--force", "--running-folder", "{out}"},
+                  1,
+                  "3 行目: 警告: 空行です"},
         TExitCase{"PageCannotBeWritten",
-                  Sites(2) + "X,http://x.jp/,,{$RunningFolder}blocked\r\n",
+                  Sites(4) + "X,http://x.jp/,,{$RunningFolder}blocked\r\n",
                   {"--running-folder", "{out}"},
                   1,
                   ""},
         TExitCase{"SiteWithoutFolderSkipped",
                   Sites(2) + "X,http://x.jp/\r\n",
-                  {"--running-folder", "{out}"},
+                  {"--force", "--running-folder", "{out}"},
+                  1,
+                  "書き出しフォルダが空のため、このサイトは飛ばされます"},
+        TExitCase{"CheckClean", Sites(3), {"--check", "--running-folder", "{out}"}, 0, ""},
+        TExitCase{"CheckWithError",
+                  Sites(2) + "X,http://x.jp/\r\n",
+                  {"--check", "--running-folder", "{out}"},
                   1,
                   ""},
-        TExitCase{"CheckClean", Sites(3), {"--check", "--running-folder", "{out}"}, 0, ""},
-        TExitCase{
-            "CheckWithError", Sites(2) + "\r\n", {"--check", "--running-folder", "{out}"}, 1, ""},
+        TExitCase{"CheckWithBlankLineOnly",
+                  Sites(2) + "\r\n",
+                  {"--check", "--running-folder", "{out}"},
+                  0,
+                  ""},
         TExitCase{"CheckWithWarningOnly", Sites(2), {"--check", "--links", "3"}, 0, ""},
         TExitCase{"UnknownOption", Sites(2), {"--fast"}, 2, "不明なオプションです: --fast"},
         TExitCase{"LinksOutOfRange", Sites(2), {"--links", "1000"}, 2, "1 から 999"},
+        TExitCase{"UnknownEncoding",
+                  Sites(2),
+                  {"--encoding", "latin1"},
+                  2,
+                  "--encoding には cp932、utf-8、auto のどれかを指定してください: latin1"},
+        TExitCase{"StemLeavingTheFolder",
+                  Sites(2),
+                  {"--running-folder", "{out}", "--stem", "../evil"},
+                  2,
+                  "書き出しファイル名にフォルダの区切り (/ や \\) は使えません: ../evil"},
+        TExitCase{"StemWithBackslash", Sites(2), {"--stem", "a\\b"}, 2, "フォルダの区切り"},
+        TExitCase{"StemDot", Sites(2), {"--stem", " . "}, 2, "「.」や「..」にはできません: ."},
+        TExitCase{"StemDotDotInFullWidthSpaces",
+                  Sites(2),
+                  {"--check", "--stem", "　..　"},
+                  2,
+                  "「.」や「..」にはできません: .."},
+        TExitCase{"StemWhoseTrailByteIsABackslash",
+                  Sites(5),
+                  {"--running-folder", "{out}", "--stem", "ソ表"},
+                  0,
+                  ""},
         TExitCase{"UnknownLinkTemplate",
                   Sites(2),
                   {"--link-template", "nope"},
@@ -328,7 +468,8 @@ TEST_P(BatchCheckTest, ReportsLineNumbersAndSeverities) {
     const TProgramRun run = Run(args);
     std::string found;
     int errors = 0;
-    const std::regex line("(\\d+) 行目: (エラー|警告): .*|テンプレート: (エラー|警告): .*");
+    const std::regex line(
+        "(\\d+) 行目(?: \\d+ バイト目)?: (エラー|警告): .*|テンプレート: (エラー|警告): .*");
     std::istringstream out(run.Out);
     for (std::string text; std::getline(out, text);) {
         std::smatch m;
@@ -347,7 +488,22 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, BatchCheckTest,
     ::testing::Values(
         TReportCase{"Clean", Sites(4), {}, ""},
-        TReportCase{"BlankAndNoUrl", Sites(2) + "\r\nX,,,{$RunningFolder}x\r\n", {}, "3:E 4:E "},
+        TReportCase{"BlankAndNoUrl", Sites(2) + "\r\nX,,,{$RunningFolder}x\r\n", {}, "3:W 4:W "},
+        TReportCase{"SameFilesSpelledApart",
+                    Sites(1) + "X,http://x.jp/,,{$RunningFolder}s1//\r\n"
+                               "Y,http://y.jp/,,{$RunningFolder}./s1\r\n",
+                    {},
+                    "2:E 3:E "},
+        TReportCase{"NotCp932AndZeroByte",
+                    Sites(1) + "X\x81,http://x.jp/,,{$RunningFolder}x\r\nY" + std::string(1, '\0') +
+                        ",http://y.jp/,,{$RunningFolder}y\r\n",
+                    {},
+                    "2:E 2:W 2:E 3:E "},
+        TReportCase{"Utf8ListReadAsCp932",
+                    Utf8Sites(3),
+                    {"--encoding", "cp932"},
+                    "1:E "},
+        TReportCase{"Utf8ListConverted", Utf8Sites(3), {}, ""},
         TReportCase{"Folders",
                     Sites(2) + "X,http://x.jp/,,\r\nY,http://y.jp/,,{$RunningFolder}file.txt/y\r\n"
                                "Z,http://z.jp/,,{$RunningFolder}s1/\r\n",
@@ -373,7 +529,7 @@ TEST_F(BatchProgramTest, RunningFolderDefaultsToTheProgramsFolder) {
     const std::string programFolder = fs::path(QUASTOR_BATCH_PROGRAM).parent_path().string();
     EXPECT_NE(
         run.Out.find(
-            "2 行目: エラー: 1 行目 と同じ書き出しフォルダのため、そのページを上書きします: " +
+            "2 行目 6 バイト目: エラー: 1 行目 と同じ書き出しフォルダのため、そのページを上書きします: " +
             programFolder + "/x"),
         std::string::npos)
         << run.Out;
@@ -385,7 +541,8 @@ TEST_F(BatchProgramTest, VersionAndHelp) {
     EXPECT_EQ(help.Exit, 0);
     for (const char* option : {"--templates", "--link-template", "--page-template", "--links",
                                "--pages", "--stem", "--memory", "--running-folder", "--seed",
-                               "--check", "--preview", "--quiet", "--help", "--version"})
+                               "--check", "--force", "--encoding", "--preview", "--quiet",
+                               "--help", "--version"})
         EXPECT_NE(help.Out.find(std::string("  ") + option + " "), std::string::npos) << option;
 }
 
