@@ -1,16 +1,16 @@
 #include "batch/batch_run.h"
 
+#include "batch/check_report.h"
 #include "batch/console.h"
 #include "batch/help.h"
 #include "batch/job.h"
 #include "batch/options.h"
 #include "batch/progress.h"
-#include "batch/check_report.h"
 #include "generate/engine.h"
 #include "generate/link_store.h"
-#include "generate/site_check.h"
 #include "generate/random.h"
 #include "generate/site.h"
+#include "generate/site_check.h"
 #include "platform/casefold.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
@@ -106,9 +106,10 @@ int RunPreview(const TBatchJob& job, std::string_view nameOrUrl, TRandomSource& 
     TLightStrings store("=");
     GenerateLinkPages(input, random, store, {});
     if (FindStoredPage(store, site->URL) < 0) {
-        WriteConsole(stderr, Sjis("quastor-batch: このサイトのページは作られません (書き出しフォルダが"
-                                  "空か、作成できません): ") +
-                                 std::string(nameOrUrl) + "\n");
+        WriteConsole(stderr,
+                     Sjis("quastor-batch: このサイトのページは作られません (書き出しフォルダが"
+                          "空か、作成できません): ") +
+                         std::string(nameOrUrl) + "\n");
         return ExitIncomplete;
     }
     std::string page = StoredFirstPage(store, site->URL);

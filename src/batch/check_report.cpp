@@ -12,8 +12,10 @@ std::string FormatFinding(const TCheckFinding& finding) {
     } else {
         text.append(Sjis("テンプレート"));
     }
-    return text.append(": ").append(SeverityText(finding.Severity)).append(": ").append(
-        finding.Message);
+    return text.append(": ")
+        .append(SeverityText(finding.Severity))
+        .append(": ")
+        .append(finding.Message);
 }
 
 TCheckReport ReportFindings(const std::vector<TCheckFinding>& findings) {

@@ -20,19 +20,32 @@ constexpr std::string_view RunningFolderTag = "{$RunningFolder}";
 
 // The order of a line's findings: what is wrong with its bytes first, then its fields in order,
 // then what it shares with other lines.
-enum TRank { NulByte, NotCp932, Utf8, Blank, NoName, NoUrl, Folder, SameFolder, SameUrl, SameName,
-             ShortOfSites, Template };
+enum TRank {
+    NulByte,
+    NotCp932,
+    Utf8,
+    Blank,
+    NoName,
+    NoUrl,
+    Folder,
+    SameFolder,
+    SameUrl,
+    SameName,
+    ShortOfSites,
+    Template
+};
 
 // Texts made once: a long list may repeat a finding on every line.
 struct TTexts {
     std::string Line = Sjis(" 行目");
-    std::string Blank =
-        Sjis("空行です: ほかのサイトのページに中身の空のリンク (<a href=\"\"></a> など) が入ります");
+    std::string Blank = Sjis(
+        "空行です: ほかのサイトのページに中身の空のリンク (<a href=\"\"></a> など) が入ります");
     std::string BlankSkipped = Sjis(" (この行自体は書き出しフォルダがないため飛ばされます)");
     std::string NoName = Sjis("サイト名がありません");
     std::string NoUrl = Sjis("URL がありません");
     std::string NoFolder = Sjis("書き出しフォルダが空のため、このサイトは飛ばされます");
-    std::string Spaces = Sjis("書き出しフォルダの先頭か末尾に空白があり、空白もフォルダ名になります: [");
+    std::string Spaces =
+        Sjis("書き出しフォルダの先頭か末尾に空白があり、空白もフォルダ名になります: [");
     std::string Relative = Sjis("書き出しフォルダが相対パスのため、ページは実行時のフォルダの下に"
                                 "書き出されます: ");
     std::string NotCreatable = Sjis("フォルダを作成できません: ");
@@ -83,8 +96,8 @@ bool HasOuterSpaces(std::string_view field) {
 class TChecker {
 public:
     explicit TChecker(const TCheckInput& input)
-        : FInput(input), FSites(input.SiteList), FHasNul(input.SiteList.find('\0') !=
-                                                         std::string_view::npos) {}
+        : FInput(input), FSites(input.SiteList),
+          FHasNul(input.SiteList.find('\0') != std::string_view::npos) {}
 
     std::vector<TCheckFinding> Run() {
         CheckTemplates();
@@ -245,9 +258,7 @@ private:
                 LineRef(first + 1) + FTexts.SameUrl + std::string(fieldsOf(index).Url));
         for (const auto& [index, first] : FindEarlierEquals(
                  std::move(FNames), [&](int i) { return std::string(fieldsOf(i).Name); },
-                 [](const std::string& a, const std::string& b) {
-                     return SameTextIgnoreCase(a, b);
-                 }))
+                 [](const std::string&a, const std::string&b) { return SameTextIgnoreCase(a, b); }))
             Add(index + 1, 0, SameName, TCheckSeverity::Warning,
                 LineRef(first + 1) + FTexts.SameName + std::string(fieldsOf(index).Name));
     }

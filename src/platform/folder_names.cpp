@@ -3,8 +3,8 @@
 #include "platform/cp932.h"
 #include "platform/files.h"
 
-#include <system_error>
 #include <filesystem>
+#include <system_error>
 
 namespace {
 

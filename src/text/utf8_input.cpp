@@ -23,13 +23,13 @@ std::size_t Utf8CharLength(std::string_view s, std::size_t i) {
         return cont(b1) ? 2 : 0;
     if (b0 >= 0xE0 && b0 <= 0xEF) {
         // E0 needs A0 and up (no overlong form), ED stays below A0 (no surrogate).
-        const bool second = b0 == 0xE0 ? b1 >= 0xA0 && b1 <= 0xBF
+        const bool second = b0 == 0xE0   ? b1 >= 0xA0 && b1 <= 0xBF
                             : b0 == 0xED ? b1 >= 0x80 && b1 <= 0x9F
                                          : cont(b1);
         return second && cont(at(2)) ? 3 : 0;
     }
     if (b0 >= 0xF0 && b0 <= 0xF4) {
-        const bool second = b0 == 0xF0 ? b1 >= 0x90 && b1 <= 0xBF
+        const bool second = b0 == 0xF0   ? b1 >= 0x90 && b1 <= 0xBF
                             : b0 == 0xF4 ? b1 >= 0x80 && b1 <= 0x8F
                                          : cont(b1);
         return second && cont(at(2)) && cont(at(3)) ? 4 : 0;
@@ -43,8 +43,8 @@ std::vector<int> LinesOf(std::string_view text, const std::vector<std::size_t>& 
     std::size_t pos = 0;
     for (const std::size_t offset : offsets) {
         for (; pos < offset; ++pos) {
-            if (text[pos] == '\n' || (text[pos] == '\r' && (pos + 1 >= text.size() ||
-                                                            text[pos + 1] != '\n')))
+            if (text[pos] == '\n' ||
+                (text[pos] == '\r' && (pos + 1 >= text.size() || text[pos + 1] != '\n')))
                 ++line;
         }
         if (lines.empty() || lines.back() != line)

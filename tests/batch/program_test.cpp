@@ -222,7 +222,8 @@ TEST_F(BatchProgramTest, ForceRunsAListWithErrors) {
     EXPECT_EQ(forced.Exit, 1) << "the line without a folder is still skipped";
     EXPECT_NE(forced.Err.find("チェック結果: エラー 2 件"), std::string::npos) << forced.Err;
     EXPECT_EQ(Files(Folder("out")).size(), 2u);
-    EXPECT_NE(forced.Out.find("完了: サイト 3、書き出し 2 ページ"), std::string::npos) << forced.Out;
+    EXPECT_NE(forced.Out.find("完了: サイト 3、書き出し 2 ページ"), std::string::npos)
+        << forced.Out;
 }
 
 TEST_F(BatchProgramTest, StemFromASetFileThatLeavesTheFolderIsRefused) {
@@ -238,23 +239,22 @@ TEST_F(BatchProgramTest, StemFromASetFileThatLeavesTheFolderIsRefused) {
 // The preview prints the page 1 the same run writes, whatever the pages per site, and finds the
 // site by a URL with "=" in it; a site without a folder, which the run skips, draws nothing.
 TEST_F(BatchProgramTest, PreviewOfAnySiteEqualsThePageTheRunWrites) {
-    const std::string list =
-        WriteList("list.txt", "A,http://a.jp/?id=1,,{$RunningFolder}a\r\n"
-                              "NoFolder,http://n.jp/\r\n"
-                              "B,http://a.jp/?id=2,,{$RunningFolder}b\r\n"
-                              "C,http://c.jp/?a=b&c=d,,{$RunningFolder}c\r\n"
-                              "D,http://d.jp/,,{$RunningFolder}d\r\n");
+    const std::string list = WriteList("list.txt", "A,http://a.jp/?id=1,,{$RunningFolder}a\r\n"
+                                                   "NoFolder,http://n.jp/\r\n"
+                                                   "B,http://a.jp/?id=2,,{$RunningFolder}b\r\n"
+                                                   "C,http://c.jp/?a=b&c=d,,{$RunningFolder}c\r\n"
+                                                   "D,http://d.jp/,,{$RunningFolder}d\r\n");
     for (const char* pages : {"1", "3"}) {
         const std::string out = Folder(std::string("out") + pages);
         ASSERT_EQ(Run({"--force", "--seed", "11", "--links", "2", "--pages", pages,
                        "--running-folder", out, list})
                       .Exit,
                   1);
-        for (const auto& [site, folder] : std::vector<std::pair<std::string, std::string>>{
-                 {"http://a.jp/?id=1", "a"},
-                 {"http://A.JP/?id=2", "b"},
-                 {"http://c.jp/?a=b&c=d", "c"},
-                 {"D", "d"}}) {
+        for (const auto& [site, folder] :
+             std::vector<std::pair<std::string, std::string>>{{"http://a.jp/?id=1", "a"},
+                                                              {"http://A.JP/?id=2", "b"},
+                                                              {"http://c.jp/?a=b&c=d", "c"},
+                                                              {"D", "d"}}) {
             std::string written = Files(out).at(folder + "/link1.html");
             written.erase(std::remove(written.begin(), written.end(), '\r'), written.end());
             const TProgramRun preview = Run({"--seed", "11", "--links", "2", "--pages", pages,
@@ -270,16 +270,17 @@ TEST_F(BatchProgramTest, PreviewOfAnySiteEqualsThePageTheRunWrites) {
 }
 
 TEST_F(BatchProgramTest, Utf8ListsAreConvertedWithOrWithoutAByteOrderMark) {
-    ASSERT_EQ(Run({"--seed", "3", "--running-folder", Folder("cp932"),
-                   WriteList("cp932.txt", Sites(5))})
-                  .Exit,
-              0);
+    ASSERT_EQ(
+        Run({"--seed", "3", "--running-folder", Folder("cp932"), WriteList("cp932.txt", Sites(5))})
+            .Exit,
+        0);
     for (const std::string& bom : {std::string(), std::string("\xEF\xBB\xBF")}) {
         const std::string out = Folder(bom.empty() ? "plain" : "bom");
-        const TProgramRun run = Run({"--seed", "3", "--running-folder", out,
-                                     WriteList("utf8.txt", bom + Utf8Sites(5))});
+        const TProgramRun run = Run(
+            {"--seed", "3", "--running-folder", out, WriteList("utf8.txt", bom + Utf8Sites(5))});
         EXPECT_EQ(run.Exit, 0) << run.Err;
-        EXPECT_EQ(run.Err, "quastor-batch: サイトリストを UTF-8 として読み、CP932 に変換しました\n");
+        EXPECT_EQ(run.Err,
+                  "quastor-batch: サイトリストを UTF-8 として読み、CP932 に変換しました\n");
         // The pages are those of the same list in CP932.
         EXPECT_EQ(Files(out), Files(Folder("cp932")));
     }
@@ -499,10 +500,7 @@ INSTANTIATE_TEST_SUITE_P(
                         ",http://y.jp/,,{$RunningFolder}y\r\n",
                     {},
                     "2:E 2:W 2:E 3:E "},
-        TReportCase{"Utf8ListReadAsCp932",
-                    Utf8Sites(3),
-                    {"--encoding", "cp932"},
-                    "1:E "},
+        TReportCase{"Utf8ListReadAsCp932", Utf8Sites(3), {"--encoding", "cp932"}, "1:E "},
         TReportCase{"Utf8ListConverted", Utf8Sites(3), {}, ""},
         TReportCase{"Folders",
                     Sites(2) + "X,http://x.jp/,,\r\nY,http://y.jp/,,{$RunningFolder}file.txt/y\r\n"
@@ -527,11 +525,10 @@ TEST_F(BatchProgramTest, RunningFolderDefaultsToTheProgramsFolder) {
         WriteList("list.txt", "A,a,,{$RunningFolder}x\r\nB,b,,{$RunningFolder}x\r\n");
     const TProgramRun run = Run({"--check", list});
     const std::string programFolder = fs::path(QUASTOR_BATCH_PROGRAM).parent_path().string();
-    EXPECT_NE(
-        run.Out.find(
-            "2 行目 6 バイト目: エラー: 1 行目 と同じ書き出しフォルダのため、そのページを上書きします: " +
-            programFolder + "/x"),
-        std::string::npos)
+    EXPECT_NE(run.Out.find("2 行目 6 バイト目: エラー: 1 行目 "
+                           "と同じ書き出しフォルダのため、そのページを上書きします: " +
+                           programFolder + "/x"),
+              std::string::npos)
         << run.Out;
 }
 
@@ -539,10 +536,10 @@ TEST_F(BatchProgramTest, VersionAndHelp) {
     EXPECT_EQ(RunProgram({"--version"}, FRoot).Out, "quastor-batch " QUASTOR_VERSION "\n");
     const TProgramRun help = RunProgram({"--help"}, FRoot);
     EXPECT_EQ(help.Exit, 0);
-    for (const char* option : {"--templates", "--link-template", "--page-template", "--links",
-                               "--pages", "--stem", "--memory", "--running-folder", "--seed",
-                               "--check", "--force", "--encoding", "--preview", "--quiet",
-                               "--help", "--version"})
+    for (const char* option :
+         {"--templates", "--link-template", "--page-template", "--links", "--pages", "--stem",
+          "--memory", "--running-folder", "--seed", "--check", "--force", "--encoding", "--preview",
+          "--quiet", "--help", "--version"})
         EXPECT_NE(help.Out.find(std::string("  ") + option + " "), std::string::npos) << option;
 }
 

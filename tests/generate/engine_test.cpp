@@ -317,16 +317,16 @@ TEST_F(EngineTest, StoreKeepsOnePageForEveryWholeUrl) {
     Run(5);
     TLightStrings expected("=");
     TPlainPageStore pages(expected);
-    for (const auto& [folder, url] : std::vector<std::pair<std::string, std::string>>{
-             {"X", "Url"},
-             {"E", "a=b"},
-             {"Y", "URL"},
-             {"F", "A"},
-             {"G", "a=b"},
-             {"H", ""},
-             {"I", ""},
-             {"J", "a=c"},
-             {"K", "http://q.jp/?a=b&c=d"}})
+    for (const auto& [folder, url] :
+         std::vector<std::pair<std::string, std::string>>{{"X", "Url"},
+                                                          {"E", "a=b"},
+                                                          {"Y", "URL"},
+                                                          {"F", "A"},
+                                                          {"G", "a=b"},
+                                                          {"H", ""},
+                                                          {"I", ""},
+                                                          {"J", "a=c"},
+                                                          {"K", "http://q.jp/?a=b&c=d"}})
         pages.Set(url, EscapeLineBreaks(File(folder + "/p1.html")));
     EXPECT_EQ(Store.GetText(), expected.GetText());
     EXPECT_EQ(Store.Capacity(), expected.Capacity());

@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         TCheckCase{"CleanList", Abc, {}},
         TCheckCase{"CleanWithoutFinalLineBreak", Abc.substr(0, Abc.size() - 2), {}},
         TCheckCase{"CleanJapaneseList", Japanese, {}},
-        TCheckCase{"BlankLine", "A,a,,{$RunningFolder}A\r\n\r\nB,b,,{$RunningFolder}B\r\n", {"2:W"}},
+        TCheckCase{
+            "BlankLine", "A,a,,{$RunningFolder}A\r\n\r\nB,b,,{$RunningFolder}B\r\n", {"2:W"}},
         TCheckCase{"TrailingBlankLine", Abc + "\r\n", {"4:W"}},
         TCheckCase{"NoUrl", "A,,,{$RunningFolder}A\r\n" + Abc.substr(Abc.find("B,")), {"1:W@3"}},
         TCheckCase{"NoName", Abc + ",http://d.jp/,,{$RunningFolder}D\r\n", {"4:W@1"}},
@@ -155,11 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
         TCheckCase{"LeadByteSwallowsTheComma",
                    Abc + "D\x81,http://d.jp/,,{$RunningFolder}D\r\n",
                    {"4:E@2", "4:W", "4:E"}},
-        TCheckCase{"ByteNoCharacterStartsWith", Abc + "D\x80,http://d.jp/,,{$RunningFolder}D\r\n",
+        TCheckCase{"ByteNoCharacterStartsWith",
+                   Abc + "D\x80,http://d.jp/,,{$RunningFolder}D\r\n",
                    {"4:E@2"}},
         TCheckCase{"UnassignedPair", "\x85\x40," + Abc.substr(2), {"1:E@1"}},
-        TCheckCase{"LeadByteAtTheEnd", Abc + "D,http://d.jp/,,{$RunningFolder}D\x81",
-                   {"4:E@34"}},
+        TCheckCase{"LeadByteAtTheEnd", Abc + "D,http://d.jp/,,{$RunningFolder}D\x81", {"4:E@34"}},
         TCheckCase{"NulByte",
                    "A,a,,{$RunningFolder}A\r\nB" + std::string(1, '\0') +
                        ",b,,{$RunningFolder}B\r\n",
@@ -206,9 +207,8 @@ TEST_F(SiteCheckTest, ShortOfSitesTellsHowManyLinksStayEmpty) {
 }
 
 TEST_F(SiteCheckTest, FindingsSayWhatTheRunWouldMeet) {
-    TCheckCase c{"",
-                 "A,a,,out/a\r\nB,b,,{$RunningFolder}B\x80\r\n\r\nC,c,,{$RunningFolder}C\r\n",
-                 {}};
+    TCheckCase c{
+        "", "A,a,,out/a\r\nB,b,,{$RunningFolder}B\x80\r\n\r\nC,c,,{$RunningFolder}C\r\n", {}};
     const std::vector<TCheckFinding> findings = Check(c);
     ASSERT_EQ(findings.size(), 3u) << Report(findings);
     EXPECT_EQ(Cp932ToUtf8(findings[0].Message),
