@@ -2,6 +2,7 @@
 
 #include "app/message_helpers.h"
 #include "generate/engine.h"
+#include "generate/link_store.h"
 #include "generate/page.h"
 #include "generate/site.h"
 #include "platform/cp932.h"
@@ -65,5 +66,5 @@ void TForm1::lvSiteListSelectItem(TListView* /*sender*/, int row, bool selected)
         return;
     }
     const TZTTombolaRec site = ParseSiteLine(edSiteList->Lines(row), FRunningFolder);
-    edLinkHTML->SetText(UnescapeLineBreaks(FLinkSources->GetValue(site.URL)));
+    edLinkHTML->SetText(StoredFirstPage(*FLinkSources, site.URL));
 }
