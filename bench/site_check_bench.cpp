@@ -9,6 +9,7 @@
 // Targets: check at most 2 x the floor in wall time; its peak memory at most the list + 64 MB.
 
 #include "bench_sites.h"
+#include "docs/template_file.h"
 #include "generate/site_check.h"
 #include "platform/files.h"
 #include "text/mbstring.h"
@@ -108,12 +109,19 @@ void RunCase(const fs::path& folder) {
     fs::create_directories(root);
     const std::string running = root.string() + "/";
     const std::string listFile = (root / "sites.txt").string();
-    const std::string list = MakeSiteList(Sites);
+    std::string list = MakeSiteList(Sites);
     if (!WriteWholeFileAtomic(listFile, list)) {
         std::printf("%s: the list could not be written\n", folder.c_str());
         return;
     }
     const std::size_t listBytes = list.size();
+    // The parent's memory is the children's too until they touch it: the list goes now.
+    std::string().swap(list);
+    const std::string templates = (root / "t.tmpl").string();
+    TTemplateLibrary library;
+    library.LinkTemplates.SetValue("L", LinkTemplate);
+    library.PageTemplates.SetValue("P", PageTemplate);
+    library.Write(templates);
 
     const TMeasure floor = Best([&] {
         return InChild([&] {
@@ -146,7 +154,8 @@ void RunCase(const fs::path& folder) {
         });
     });
     const TMeasure batch = Best([&] {
-        return Program({"--check", "--running-folder", running, listFile});
+        return Program(
+            {"--templates", templates, "--check", "--running-folder", running, listFile});
     });
 
     std::printf("%s: %d sites, list %zu MB, folders not made yet below 1000 parents\n",

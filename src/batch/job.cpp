@@ -12,6 +12,7 @@
 #include "text/mbstring.h"
 #include "text/utf8_input.h"
 
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -93,10 +94,19 @@ std::string AsEditorText(std::string_view bytes) {
 }
 
 std::string AsEditorText(std::string&& bytes) {
-    for (std::size_t at = bytes.find_first_of("\r\n"); at != std::string::npos;
-         at = bytes.find_first_of("\r\n", at + 2)) {
-        if (bytes[at] != '\r' || at + 1 >= bytes.size() || bytes[at + 1] != '\n')
-            return AsEditorText(std::string_view(bytes));
+    // Line by line with memchr: each line's LF must follow its CR, and no CR may come sooner.
+    const std::string_view text = bytes;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const void* lf = std::memchr(text.data() + start, '\n', text.size() - start);
+        const std::size_t end =
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
+        const void* cr = std::memchr(text.data() + start, '\r', end - start);
+        const bool crLf =
+            lf != nullptr && end > start && text[end - 1] == '\r' && cr == text.data() + end - 1;
+        if (!(crLf || (lf == nullptr && cr == nullptr)))
+            return AsEditorText(text);
+        start = end + 1;
     }
     return std::move(bytes);
 }

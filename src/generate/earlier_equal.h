@@ -3,14 +3,23 @@
 #include "generate/hash_sort.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+// A record as HashRecord makes it, for keys compared exactly: a plain hash is cheaper than a
+// folded one.
+inline std::uint64_t ExactHashRecord(std::string_view key, std::uint32_t index) {
+    const std::uint64_t hash = std::hash<std::string_view>{}(key);
+    const auto folded = static_cast<std::uint32_t>(hash >> 32) ^ static_cast<std::uint32_t>(hash);
+    return (static_cast<std::uint64_t>(folded) << 32) | index;
+}
+
 // Which lines repeat an earlier line's key, found as hash_sort finds equal texts: records of
-// HashRecord(key, line) made in line order, sorted, and keys compared only where hashes meet.
-// keyOf(line) gives the key again (a std::string); equal compares two keys. The answer pairs
-// each repeating line with the first line of its key, ascending by line.
+// HashRecord(key, line) (or ExactHashRecord) made in line order, sorted, and keys compared only
+// where hashes meet. keyOf(line) gives the key again (a std::string); equal compares two keys. The
+// answer pairs each repeating line with the first line of its key, ascending by line.
 template <class TKeyOf, class TEqual>
 std::vector<std::pair<int, int>> FindEarlierEquals(std::vector<std::uint64_t> records,
                                                    const TKeyOf& keyOf, const TEqual& equal) {

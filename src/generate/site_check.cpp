@@ -96,17 +96,26 @@ bool HasOuterSpaces(std::string_view field) {
 class TChecker {
 public:
     explicit TChecker(const TCheckInput& input)
-        : FInput(input), FSites(input.SiteList),
-          FHasNul(input.SiteList.find('\0') != std::string_view::npos) {}
+        : FInput(input), FHasNul(input.SiteList.find('\0') != std::string_view::npos),
+          FFirstBadByte(FindNonCp932(input.SiteList)) {
+        for (std::string_view rest = input.SiteList; !rest.empty();)
+            FLines.push_back(CutLineView(rest));
+    }
 
     std::vector<TCheckFinding> Run() {
         CheckTemplates();
-        const int count = FSites.LineCount();
+        const int count = static_cast<int>(FLines.size());
         for (int index = 0; index < count; ++index)
             CheckLine(index);
-        if (FFirstNotCp932 > 0 && ReadsAsUtf8(FInput.SiteList))
+        if (FFirstNotCp932 > 0 && ReadsAsUtf8(FInput.SiteList)) {
             ReplaceLineFindingsWithUtf8();
-        AddRepeats();
+        } else {
+            AddRepeats();
+            // A zero byte cuts every site's candidates short; that finding says why, and
+            // counting the sites left would only repeat it on other lines.
+            if (!FHasNul && MaySiteBeShortOfOthers())
+                AddShortOfSites();
+        }
         std::ranges::stable_sort(FFindings, [](const TRankedFinding& a, const TRankedFinding& b) {
             return a.Finding.Line != b.Finding.Line ? a.Finding.Line < b.Finding.Line
                                                     : a.Rank < b.Rank;
@@ -135,6 +144,10 @@ private:
     void CheckBytes(int line, std::string_view text) {
         if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
             Add(line, static_cast<int>(nul) + 1, NulByte, TCheckSeverity::Error, FTexts.Nul);
+        // Only the lines from the first bad byte of the whole list on need a look of their own.
+        if (FFirstBadByte == std::string_view::npos ||
+            text.data() + text.size() <= FInput.SiteList.data() + FFirstBadByte)
+            return;
         const std::size_t bad = FindNonCp932(text);
         if (bad == std::string_view::npos)
             return;
@@ -148,7 +161,7 @@ private:
 
     void CheckLine(int index) {
         const int line = index + 1;
-        const std::string_view text = FSites.Line(index);
+        const std::string_view text = FLines[static_cast<std::size_t>(index)];
         if (text.empty()) {
             Add(line, 0, Blank, TCheckSeverity::Warning,
                 FInput.MemoryMode ? FTexts.Blank : FTexts.Blank + FTexts.BlankSkipped);
@@ -156,30 +169,63 @@ private:
         }
         CheckBytes(line, text);
         const TFields fields = CutFields(text);
-        if (fields.Name.empty())
+        if (fields.Name.empty()) {
             Add(line, 1, NoName, TCheckSeverity::Warning, FTexts.NoName);
-        else
+            ++FNamelessLines;
+        } else
             FNames.push_back(HashRecord(fields.Name, static_cast<std::uint32_t>(index)));
         if (fields.Url.empty()) {
             Add(line, fields.UrlColumn, NoUrl, TCheckSeverity::Warning, FTexts.NoUrl);
         } else {
-            FKey = UrlKey(fields.Url);
-            FUrls.push_back(HashRecord(FKey, static_cast<std::uint32_t>(index)));
+            AssignUrlKey(FKey, fields.Url);
+            FUrls.push_back(ExactHashRecord(FKey, static_cast<std::uint32_t>(index)));
         }
         if (!FInput.MemoryMode)
             CheckFolder(index, fields);
-        // A zero byte cuts every site's candidates short; that finding says why, and counting
-        // the sites left would only repeat it on other lines.
-        const int others = FSites.CandidateCount(index);
-        if (!FHasNul && others < FInput.LinksPerPage)
-            Add(line, 0, ShortOfSites, TCheckSeverity::Warning,
+    }
+
+    // A site's candidates are at least the lines not equal to its own, and equal lines have
+    // equal names: unless one name (or no name) stands on nearly every line, no site of a list
+    // longer than the links of a page can be short of others, and the list need not be taken
+    // apart as a run takes it.
+    bool MaySiteBeShortOfOthers() const {
+        int largest = std::max(FNamelessLines, 1);
+        std::vector<std::pair<int, int>> firsts(FNameRepeats.size());
+        for (std::size_t i = 0; i < FNameRepeats.size(); ++i)
+            firsts[i] = {FNameRepeats[i].second, FNameRepeats[i].first};
+        std::ranges::sort(firsts);
+        for (std::size_t run = 0; run < firsts.size();) {
+            std::size_t end = run;
+            while (end < firsts.size() && firsts[end].first == firsts[run].first)
+                ++end;
+            largest = std::max(largest, static_cast<int>(end - run) + 1);
+            run = end;
+        }
+        return static_cast<int>(FLines.size()) - largest < FInput.LinksPerPage;
+    }
+
+    void AddShortOfSites() {
+        const TSiteList sites(FInput.SiteList);
+        for (int index = 0; index < sites.LineCount(); ++index) {
+            const int others = sites.CandidateCount(index);
+            if (sites.Line(index).empty() || others >= FInput.LinksPerPage)
+                continue;
+            Add(index + 1, 0, ShortOfSites, TCheckSeverity::Warning,
                 Sjis("ほかのサイトが ") + std::to_string(others) + Sjis(" 行しかないため、") +
                     std::to_string(FInput.LinksPerPage - others) +
                     Sjis(" 本のリンクが空になります"));
+        }
     }
 
     void ExpandFolder(std::string_view rawFolder, std::string& folder) const {
         folder.clear();
+        // Nearly every folder is the placeholder and a plain name: no search is needed then.
+        if (rawFolder.size() >= RunningFolderTag.size() &&
+            SameTextIgnoreCase(rawFolder.substr(0, RunningFolderTag.size()), RunningFolderTag) &&
+            rawFolder.find('{', RunningFolderTag.size()) == std::string_view::npos) {
+            folder.append(FInput.RunningFolder).append(rawFolder.substr(RunningFolderTag.size()));
+            return;
+        }
         AppendReplaced(folder, rawFolder, RunningFolderTag, FInput.RunningFolder, true);
     }
 
@@ -201,7 +247,7 @@ private:
         }
         FKey.clear();
         AppendFolderKey(FKey, FFolder);
-        FFolders.push_back(HashRecord(FKey, static_cast<std::uint32_t>(index)));
+        FFolders.push_back(ExactHashRecord(FKey, static_cast<std::uint32_t>(index)));
         switch (FProber.Probe(FFolder)) {
         case TFolderProbe::NotCreatable:
             Add(line, fields.FolderColumn, Folder, TCheckSeverity::Error,
@@ -225,7 +271,7 @@ private:
         FFolders.clear();
         FUrls.clear();
         FNames.clear();
-        const std::string_view text = FSites.Line(FFirstNotCp932 - 1);
+        const std::string_view text = FLines[static_cast<std::size_t>(FFirstNotCp932 - 1)];
         std::size_t at = 0;
         while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80)
             ++at;
@@ -236,7 +282,9 @@ private:
 
     void AddRepeats() {
         const auto exact = [](const std::string& a, const std::string& b) { return a == b; };
-        const auto fieldsOf = [this](int index) { return CutFields(FSites.Line(index)); };
+        const auto fieldsOf = [this](int index) {
+            return CutFields(FLines[static_cast<std::size_t>(index)]);
+        };
         for (const auto& [index, first] : FindEarlierEquals(
                  std::move(FFolders),
                  [&](int i) {
@@ -256,16 +304,22 @@ private:
                  std::move(FUrls), [&](int i) { return UrlKey(fieldsOf(i).Url); }, exact))
             Add(index + 1, 0, SameUrl, TCheckSeverity::Warning,
                 LineRef(first + 1) + FTexts.SameUrl + std::string(fieldsOf(index).Url));
-        for (const auto& [index, first] : FindEarlierEquals(
-                 std::move(FNames), [&](int i) { return std::string(fieldsOf(i).Name); },
-                 [](const std::string&a, const std::string&b) { return SameTextIgnoreCase(a, b); }))
+        FNameRepeats = FindEarlierEquals(
+            std::move(FNames), [&](int i) { return std::string(fieldsOf(i).Name); },
+            [](const std::string& a, const std::string& b) { return SameTextIgnoreCase(a, b); });
+        for (const auto& [index, first] : FNameRepeats)
             Add(index + 1, 0, SameName, TCheckSeverity::Warning,
                 LineRef(first + 1) + FTexts.SameName + std::string(fieldsOf(index).Name));
     }
 
     const TCheckInput& FInput;
-    TSiteList FSites;
     const bool FHasNul;
+    // Offset of the first byte of the list that is no CP932 character; npos when none.
+    const std::size_t FFirstBadByte;
+    std::vector<std::string_view> FLines;
+    int FNamelessLines = 0;
+    // Each line repeating an earlier line's name, with the first line of that name.
+    std::vector<std::pair<int, int>> FNameRepeats;
     TTexts FTexts;
     TFolderProber FProber;
     std::vector<TRankedFinding> FFindings;

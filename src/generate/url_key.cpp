@@ -19,6 +19,12 @@ void LowerAscii(std::string& text) {
 
 std::string UrlKey(std::string_view url) {
     std::string key;
+    AssignUrlKey(key, url);
+    return key;
+}
+
+void AssignUrlKey(std::string& key, std::string_view url) {
+    key.clear();
     std::string_view rest = url;
     const std::size_t schemeEnd = url.find("://");
     if (schemeEnd != std::string_view::npos) {
@@ -40,5 +46,4 @@ std::string UrlKey(std::string_view url) {
     key += rest;
     if (key.ends_with('/'))
         key.pop_back();
-    return key;
 }

@@ -277,6 +277,7 @@ int Cp932CharLength(std::string_view text, std::size_t offset) {
 }
 
 std::size_t FindNonCp932(std::string_view text, std::size_t from) {
+    const Cp932Tables& t = Tables();
     const std::size_t n = text.size();
     std::size_t i = from;
     while (i < n) {
@@ -290,10 +291,15 @@ std::size_t FindNonCp932(std::string_view text, std::size_t from) {
         }
         if (i >= n)
             break;
-        const int length = Cp932CharLength(text, i);
-        if (length == 0)
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
+            ++i;
+        } else if (IsLeadByte(b) && i + 1 < n &&
+                   t.PairIsCharacter[b << 8 | static_cast<unsigned char>(text[i + 1])]) {
+            i += 2;
+        } else {
             return i;
-        i += static_cast<std::size_t>(length);
+        }
     }
     return std::string_view::npos;
 }

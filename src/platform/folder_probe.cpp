@@ -3,7 +3,10 @@
 #include "platform/cp932.h"
 #include "platform/native_path.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,12 +15,50 @@ TFolderProbe ProbeFolder(std::string_view folder) {
     return prober.Probe(folder);
 }
 
+namespace {
+
+std::uint64_t NameHash(std::string_view name) {
+    return std::hash<std::string_view>{}(name);
+}
+
+// Where the parent ends: the path up to its last delimiter ("." for a bare name, "/" for a
+// name just below the root); npos when the path has no parent of its own.
+std::size_t ParentEnd(const std::string& path) {
+    const std::size_t cut = path.rfind('/');
+    if (cut == std::string::npos)
+        return 0;
+    return path.size() <= 1 ? std::string::npos : cut;
+}
+
+std::string ParentOf(const std::string& path, std::size_t end) {
+    if (path.rfind('/') == std::string::npos)
+        return ".";
+    return end == 0 ? "/" : path.substr(0, end);
+}
+
+} // namespace
+
 TFolderProbe TFolderProber::Probe(std::string_view folder) {
     if (!UsablePath(folder))
         return TFolderProbe::NotCreatable;
     AssignNativePath(FPath, folder);
     while (FPath.size() > 1 && FPath.back() == '/')
         FPath.pop_back();
+    const std::size_t end = ParentEnd(FPath);
+    const std::string_view name = end == std::string::npos
+                                      ? std::string_view{}
+                                      : std::string_view(FPath).substr(FPath.rfind('/') + 1);
+    if (name.empty() || name == "." || name == "..")
+        return ProbeNative(FPath);
+    TParent& parent = Parent(ParentOf(FPath, end));
+    const TFolderProbe missing =
+        parent.CanCreateInside ? TFolderProbe::Creatable : TFolderProbe::NotCreatable;
+    if (!parent.Exists)
+        return missing;
+    if (!parent.Listed && ++parent.Uses >= 2)
+        List(ParentOf(FPath, end), parent);
+    if (parent.Listed && !std::ranges::binary_search(parent.Names, NameHash(name)))
+        return missing;
     return ProbeNative(FPath);
 }
 
@@ -30,8 +71,13 @@ TFolderProbe TFolderProber::ProbeNative(const std::string& path) {
     if (::access(FProbe.c_str(), W_OK | X_OK) == 0)
         return TFolderProbe::Writable;
     switch (errno) {
-    case ENOENT:
-        return CanCreateInside(path) ? TFolderProbe::Creatable : TFolderProbe::NotCreatable;
+    case ENOENT: {
+        const std::size_t end = ParentEnd(path);
+        if (end == std::string::npos || path == ".")
+            return TFolderProbe::NotCreatable;
+        return Parent(ParentOf(path, end)).CanCreateInside ? TFolderProbe::Creatable
+                                                           : TFolderProbe::NotCreatable;
+    }
     case EACCES:
     case EPERM:
     case EROFS: {
@@ -46,20 +92,52 @@ TFolderProbe TFolderProber::ProbeNative(const std::string& path) {
     }
 }
 
-bool TFolderProber::CanCreateInside(const std::string& path) {
-    const std::size_t cut = path.rfind('/');
-    std::string parent = cut == std::string::npos ? std::string(".")
-                         : cut == 0               ? std::string("/")
-                                                  : path.substr(0, cut);
-    if (parent == path)
-        return false;
-    if (const auto known = FCanCreateInside.find(parent); known != FCanCreateInside.end())
+TFolderProber::TParent& TFolderProber::Parent(const std::string& path) {
+    if (FLastParent != nullptr && path == FLastParentPath)
+        return *FLastParent;
+    if (const auto known = FParents.find(path); known != FParents.end()) {
+        FLastParentPath = path;
+        FLastParent = &known->second;
         return known->second;
-    const TFolderProbe probe = ProbeNative(parent);
-    const bool can = probe == TFolderProbe::Writable || probe == TFolderProbe::Creatable;
+    }
     // Sites spread over as many parents as there are sites would make this a copy of the list.
-    if (FCanCreateInside.size() >= 65536)
-        FCanCreateInside.clear();
-    FCanCreateInside.emplace(std::move(parent), can);
-    return can;
+    if (FParents.size() >= 65536 || FListedNames >= (std::size_t{1} << 22)) {
+        FParents.clear();
+        FLastParent = nullptr;
+        FListedNames = 0;
+    }
+    TParent parent;
+    switch (ProbeNative(path)) {
+    case TFolderProbe::Writable:
+        parent.Exists = parent.CanCreateInside = true;
+        break;
+    case TFolderProbe::NotWritable:
+        parent.Exists = true;
+        break;
+    case TFolderProbe::Creatable:
+        parent.CanCreateInside = true;
+        break;
+    case TFolderProbe::NotCreatable:
+        break;
+    }
+    // The look above may have cleared the map; the entry is made only now.
+    TParent& made = FParents.insert_or_assign(path, std::move(parent)).first->second;
+    FLastParentPath = path;
+    FLastParent = &made;
+    return made;
+}
+
+void TFolderProber::List(const std::string& path, TParent& parent) {
+    DIR* dir = ::opendir(path.c_str());
+    if (dir == nullptr) {
+        // Unreadable names: every folder below is looked at on its own.
+        parent.Uses = -(1 << 30);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir))
+        parent.Names.push_back(NameHash(entry->d_name));
+    ::closedir(dir);
+    std::ranges::sort(parent.Names);
+    FListedNames += parent.Names.size();
+    parent.Listed = true;
 }
