@@ -1,11 +1,12 @@
 // The site-list check at a million sites: `build/bench/site_check_bench [folder...]`.
 //
-// The list (double-byte names, a folder per site below a thousand parents, none made yet) is
-// written into each folder given (default: the temporary folder's disk and the RAM disk
+// The list (double-byte names, a folder per site below a thousand parents) is written into each
+// folder given (default: the temporary folder's disk and the RAM disk
 // /dev/shm). Each measure runs in a child process of its own, so its peak memory is its own:
 //   floor   reading the file and cutting it into lines and their four fields;
 //   check   reading the file and CheckSiteList over it;
 //   batch   quastor-batch --check on the file, the whole program.
+// Both with no folder made yet (before a first run) and with every folder made (a second run).
 // Targets: check at most 2 x the floor in wall time; its peak memory at most the list + 64 MB.
 
 #include "bench_sites.h"
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -138,31 +140,44 @@ void RunCase(const fs::path& folder) {
                 std::printf("nothing cut\n");
         });
     });
-    std::size_t findings = 0;
-    const TMeasure check = Best([&] {
-        return InChild([&] {
-            std::string text;
-            ReadWholeFile(listFile, text);
-            TCheckInput input;
-            input.SiteList = text;
-            input.LinkTemplate = LinkTemplate;
-            input.PageTemplate = PageTemplate;
-            input.RunningFolder = running;
-            findings = CheckSiteList(input).size();
-            if (findings != 0)
-                std::printf("  the check found %zu things in a clean list\n", findings);
+    const auto measureCheck = [&] {
+        return Best([&] {
+            return InChild([&] {
+                std::string text;
+                ReadWholeFile(listFile, text);
+                TCheckInput input;
+                input.SiteList = text;
+                input.LinkTemplate = LinkTemplate;
+                input.PageTemplate = PageTemplate;
+                input.RunningFolder = running;
+                const std::size_t findings = CheckSiteList(input).size();
+                if (findings != 0)
+                    std::printf("  the check found %zu things in a clean list\n", findings);
+            });
         });
-    });
-    const TMeasure batch = Best([&] {
-        return Program(
-            {"--templates", templates, "--check", "--running-folder", running, listFile});
-    });
-
-    std::printf("%s: %d sites, list %zu MB, folders not made yet below 1000 parents\n",
-                folder.c_str(), Sites, listBytes / (1024 * 1024));
+    };
+    const auto measureBatch = [&] {
+        return Best([&] {
+            return Program(
+                {"--templates", templates, "--check", "--running-folder", running, listFile});
+        });
+    };
+    std::printf("%s: %d sites, list %zu MB\n", folder.c_str(), Sites, listBytes / (1024 * 1024));
+    std::printf(" folders not made yet, below a thousand parents not made either:\n");
     Print("floor", floor, floor, listBytes);
-    Print("check", check, floor, listBytes);
-    Print("batch", batch, floor, listBytes);
+    Print("check", measureCheck(), floor, listBytes);
+    Print("batch", measureBatch(), floor, listBytes);
+
+    // The second run of a list: every folder is there, and each costs one look.
+    for (int site = 0; site < Sites; ++site) {
+        const std::string path = running + SiteFolder(site);
+        if (site % 1000 == 0)
+            ::mkdir(path.substr(0, path.rfind('/')).c_str(), 0755);
+        ::mkdir(path.c_str(), 0755);
+    }
+    std::printf(" every folder made:\n");
+    Print("check", measureCheck(), floor, listBytes);
+    Print("batch", measureBatch(), floor, listBytes);
     fs::remove_all(root);
 }
 

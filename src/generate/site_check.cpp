@@ -84,6 +84,20 @@ TFields CutFields(std::string_view line) {
     return fields;
 }
 
+// The placeholder is ASCII, and letter case aside only ASCII can match it byte for byte.
+bool StartsWithTag(std::string_view text) {
+    if (text.size() < RunningFolderTag.size())
+        return false;
+    for (std::size_t i = 0; i < RunningFolderTag.size(); ++i) {
+        const auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        };
+        if (lower(text[i]) != lower(RunningFolderTag[i]))
+            return false;
+    }
+    return true;
+}
+
 bool HasOuterSpaces(std::string_view field) {
     if (field.empty())
         return false;
@@ -98,13 +112,18 @@ public:
     explicit TChecker(const TCheckInput& input)
         : FInput(input), FHasNul(input.SiteList.find('\0') != std::string_view::npos),
           FFirstBadByte(FindNonCp932(input.SiteList)) {
-        for (std::string_view rest = input.SiteList; !rest.empty();)
-            FLines.push_back(CutLineView(rest));
+        // Room taken once: arrays that grow by doubling copy themselves and, for a moment,
+        // take room twice. Pages of the room that stay unused cost no memory.
+        FLineStarts.reserve(input.SiteList.size() / 16 + 1);
+        for (std::string_view rest = input.SiteList; !rest.empty(); CutLineView(rest))
+            FLineStarts.push_back(static_cast<std::size_t>(rest.data() - input.SiteList.data()));
+        for (std::vector<std::uint64_t>* records : {&FFolders, &FUrls, &FNames})
+            records->reserve(FLineStarts.size());
     }
 
     std::vector<TCheckFinding> Run() {
         CheckTemplates();
-        const int count = static_cast<int>(FLines.size());
+        const int count = static_cast<int>(FLineStarts.size());
         for (int index = 0; index < count; ++index)
             CheckLine(index);
         if (FFirstNotCp932 > 0 && ReadsAsUtf8(FInput.SiteList)) {
@@ -128,6 +147,12 @@ public:
     }
 
 private:
+    std::string_view Line(int index) const {
+        std::string_view rest =
+            FInput.SiteList.substr(FLineStarts[static_cast<std::size_t>(index)]);
+        return CutLineView(rest);
+    }
+
     void Add(int line, int column, TRank rank, TCheckSeverity severity, std::string message) {
         FFindings.push_back({{line, column, severity, std::move(message)}, rank});
     }
@@ -161,7 +186,7 @@ private:
 
     void CheckLine(int index) {
         const int line = index + 1;
-        const std::string_view text = FLines[static_cast<std::size_t>(index)];
+        const std::string_view text = Line(index);
         if (text.empty()) {
             Add(line, 0, Blank, TCheckSeverity::Warning,
                 FInput.MemoryMode ? FTexts.Blank : FTexts.Blank + FTexts.BlankSkipped);
@@ -201,7 +226,7 @@ private:
             largest = std::max(largest, static_cast<int>(end - run) + 1);
             run = end;
         }
-        return static_cast<int>(FLines.size()) - largest < FInput.LinksPerPage;
+        return static_cast<int>(FLineStarts.size()) - largest < FInput.LinksPerPage;
     }
 
     void AddShortOfSites() {
@@ -220,8 +245,7 @@ private:
     void ExpandFolder(std::string_view rawFolder, std::string& folder) const {
         folder.clear();
         // Nearly every folder is the placeholder and a plain name: no search is needed then.
-        if (rawFolder.size() >= RunningFolderTag.size() &&
-            SameTextIgnoreCase(rawFolder.substr(0, RunningFolderTag.size()), RunningFolderTag) &&
+        if (StartsWithTag(rawFolder) &&
             rawFolder.find('{', RunningFolderTag.size()) == std::string_view::npos) {
             folder.append(FInput.RunningFolder).append(rawFolder.substr(RunningFolderTag.size()));
             return;
@@ -271,7 +295,7 @@ private:
         FFolders.clear();
         FUrls.clear();
         FNames.clear();
-        const std::string_view text = FLines[static_cast<std::size_t>(FFirstNotCp932 - 1)];
+        const std::string_view text = Line(FFirstNotCp932 - 1);
         std::size_t at = 0;
         while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80)
             ++at;
@@ -282,9 +306,7 @@ private:
 
     void AddRepeats() {
         const auto exact = [](const std::string& a, const std::string& b) { return a == b; };
-        const auto fieldsOf = [this](int index) {
-            return CutFields(FLines[static_cast<std::size_t>(index)]);
-        };
+        const auto fieldsOf = [this](int index) { return CutFields(Line(index)); };
         for (const auto& [index, first] : FindEarlierEquals(
                  std::move(FFolders),
                  [&](int i) {
@@ -316,7 +338,9 @@ private:
     const bool FHasNul;
     // Offset of the first byte of the list that is no CP932 character; npos when none.
     const std::size_t FFirstBadByte;
-    std::vector<std::string_view> FLines;
+    // Where each line starts: a line is cut again when it is needed, which costs less than
+    // keeping a million of them.
+    std::vector<std::size_t> FLineStarts;
     int FNamelessLines = 0;
     // Each line repeating an earlier line's name, with the first line of that name.
     std::vector<std::pair<int, int>> FNameRepeats;

@@ -31,7 +31,13 @@ void AssignUrlKey(std::string& key, std::string_view url) {
         std::string scheme(url.substr(0, schemeEnd));
         LowerAscii(scheme);
         rest = url.substr(schemeEnd + 3);
-        const std::size_t authorityEnd = rest.find_first_of("/?#");
+        // A plain loop: find_first_of asks memchr about every byte.
+        std::size_t authorityEnd = 0;
+        while (authorityEnd < rest.size() && rest[authorityEnd] != '/' &&
+               rest[authorityEnd] != '?' && rest[authorityEnd] != '#')
+            ++authorityEnd;
+        if (authorityEnd == rest.size())
+            authorityEnd = std::string_view::npos;
         std::string_view authority = rest.substr(0, authorityEnd);
         rest =
             authorityEnd == std::string_view::npos ? std::string_view{} : rest.substr(authorityEnd);

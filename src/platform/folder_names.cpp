@@ -8,8 +8,18 @@
 
 namespace {
 
-// The offsets at which the delimiters of the path stand, walked on character boundaries.
+// The parts between the delimiters of the path, walked on character boundaries.
 template <class TVisit> void ForEachPart(std::string_view path, const TVisit& visit) {
+    if constexpr (PathDelim == '/') {
+        // '/' is never a trail byte, so no character needs a look of its own.
+        for (std::size_t start = 0;;) {
+            const std::size_t end = path.find('/', start);
+            visit(path.substr(start, end == std::string_view::npos ? end : end - start));
+            if (end == std::string_view::npos)
+                return;
+            start = end + 1;
+        }
+    }
     std::size_t start = 0;
     for (std::size_t i = 0; i <= path.size();) {
         if (i == path.size() || IsPathDelimiterAt(path, i)) {
