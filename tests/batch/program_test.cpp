@@ -3,7 +3,7 @@
 #include "docs/set_file.h"
 #include "docs/template_file.h"
 #include "platform/cp932.h"
-#include "program_runner.h"
+#include "program_fixture.h"
 #include "text/escape.h"
 
 #include <gtest/gtest.h>
@@ -17,78 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Sites(int count) {
-    std::string text;
-    for (int i = 1; i <= count; ++i) {
-        const std::string n = std::to_string(i);
-        text += Sjis("サイト") + n + ",http://s" + n + ".example.jp/," + Sjis("説明") + n +
-                ",{$RunningFolder}s" + n + "\r\n";
-    }
-    return text;
-}
-
-// The same sites as Sites gives, but written in UTF-8 as another editor saves them.
-std::string Utf8Sites(int count) {
-    return Cp932ToUtf8(Sites(count));
-}
-
-class BatchProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        FRoot =
-            fs::temp_directory_path() / ("quastor-batch-" + std::to_string(std::random_device{}()));
-        fs::create_directories(FRoot);
-        TTemplateLibrary library;
-        library.LinkTemplates.SetValue("L", EscapeLineBreaks("<a href=\"{$URL}\">{$Name}</a>"));
-        library.LinkTemplates.SetValue("Bare", EscapeLineBreaks("{$Name}"));
-        library.PageTemplates.SetValue("P", EscapeLineBreaks("<p>\r\n{$Links}</p>"));
-        library.PageTemplates.SetValue("NoLinks", EscapeLineBreaks("<p></p>"));
-        ASSERT_TRUE(library.Write(Templates()));
-    }
-    void TearDown() override { fs::remove_all(FRoot); }
-
-    std::string Templates() const { return (FRoot / "t.tmpl").string(); }
-    std::string Folder(const std::string& name) const { return (FRoot / name).string() + "/"; }
-
-    std::string WriteList(const std::string& name, const std::string& cp932) const {
-        std::ofstream(FRoot / name, std::ios::binary) << cp932;
-        return (FRoot / name).string();
-    }
-    std::string WriteSet(const std::string& name, const TSetFile& set) const {
-        EXPECT_TRUE(WriteSetFile((FRoot / name).string(), set));
-        return (FRoot / name).string();
-    }
-    TSetFile Set(const std::string& siteList) const {
-        TSetFile set;
-        set.SiteList = siteList;
-        set.LinkCounts = 3;
-        set.PageCounts = 2;
-        set.LinkFileName = "page";
-        set.LinkTempName = "l"; // names are found ignoring case
-        set.PageTempName = "P";
-        return set;
-    }
-
-    // The arguments with the test's template file in front.
-    TProgramRun Run(std::vector<std::string> args) const {
-        args.insert(args.begin(), {"--templates", Templates()});
-        return RunProgram(args, FRoot);
-    }
-
-    // Every file below the folder, by its path relative to it.
-    static std::map<std::string, std::string> Files(const std::string& folder) {
-        std::map<std::string, std::string> files;
-        if (!fs::exists(folder))
-            return files;
-        for (const auto& entry : fs::recursive_directory_iterator(folder))
-            if (entry.is_regular_file())
-                files[fs::relative(entry.path(), folder).generic_string()] = ReadAll(entry.path());
-        return files;
-    }
-
-    fs::path FRoot;
-};
 
 TEST_F(BatchProgramTest, SameSeedGivesTheSameBytesAnotherSeedDoesNot) {
     const std::string set = WriteSet("sites.vqk", Set(Sites(8)));
@@ -205,102 +133,6 @@ TEST_F(BatchProgramTest, PreviewShowsTheFirstPageTheRunWouldWrite) {
     EXPECT_EQ(unknown.Exit, 2);
     EXPECT_EQ(unknown.Out, "");
     EXPECT_NE(unknown.Err.find("サイトが見つかりません: サイト9"), std::string::npos);
-}
-
-TEST_F(BatchProgramTest, ForceRunsAListWithErrors) {
-    const std::string list =
-        WriteList("list.txt", Sites(2) + "X\x81,http://x.jp/,,{$RunningFolder}x\r\n");
-    const TProgramRun stopped = Run({"--running-folder", Folder("out"), list});
-    EXPECT_EQ(stopped.Exit, 1);
-    EXPECT_EQ(stopped.Out, "");
-    EXPECT_FALSE(fs::exists(Folder("out")));
-    EXPECT_NE(stopped.Err.find("3 行目 2 バイト目: エラー: CP932 の文字にならないバイト (0x81)"),
-              std::string::npos)
-        << stopped.Err;
-
-    const TProgramRun forced = Run({"--force", "--running-folder", Folder("out"), list});
-    EXPECT_EQ(forced.Exit, 1) << "the line without a folder is still skipped";
-    EXPECT_NE(forced.Err.find("チェック結果: エラー 2 件"), std::string::npos) << forced.Err;
-    EXPECT_EQ(Files(Folder("out")).size(), 2u);
-    EXPECT_NE(forced.Out.find("完了: サイト 3、書き出し 2 ページ"), std::string::npos)
-        << forced.Out;
-}
-
-TEST_F(BatchProgramTest, StemFromASetFileThatLeavesTheFolderIsRefused) {
-    TSetFile set = Set(Sites(2));
-    set.LinkFileName = "../evil";
-    const TProgramRun run = Run({"--running-folder", Folder("out"), WriteSet("s.vqk", set)});
-    EXPECT_EQ(run.Exit, 2);
-    EXPECT_NE(run.Err.find("書き出しファイル名にフォルダの区切り"), std::string::npos) << run.Err;
-    EXPECT_FALSE(fs::exists(FRoot / "evil1.html"));
-    EXPECT_FALSE(fs::exists(Folder("out")));
-}
-
-// The preview prints the page 1 the same run writes, whatever the pages per site, and finds the
-// site by a URL with "=" in it; a site without a folder, which the run skips, draws nothing.
-TEST_F(BatchProgramTest, PreviewOfAnySiteEqualsThePageTheRunWrites) {
-    const std::string list = WriteList("list.txt", "A,http://a.jp/?id=1,,{$RunningFolder}a\r\n"
-                                                   "NoFolder,http://n.jp/\r\n"
-                                                   "B,http://a.jp/?id=2,,{$RunningFolder}b\r\n"
-                                                   "C,http://c.jp/?a=b&c=d,,{$RunningFolder}c\r\n"
-                                                   "D,http://d.jp/,,{$RunningFolder}d\r\n");
-    for (const char* pages : {"1", "3"}) {
-        const std::string out = Folder(std::string("out") + pages);
-        ASSERT_EQ(Run({"--force", "--seed", "11", "--links", "2", "--pages", pages,
-                       "--running-folder", out, list})
-                      .Exit,
-                  1);
-        for (const auto& [site, folder] :
-             std::vector<std::pair<std::string, std::string>>{{"http://a.jp/?id=1", "a"},
-                                                              {"http://A.JP/?id=2", "b"},
-                                                              {"http://c.jp/?a=b&c=d", "c"},
-                                                              {"D", "d"}}) {
-            std::string written = Files(out).at(folder + "/link1.html");
-            written.erase(std::remove(written.begin(), written.end(), '\r'), written.end());
-            const TProgramRun preview = Run({"--seed", "11", "--links", "2", "--pages", pages,
-                                             "--running-folder", out, "--preview", site, list});
-            EXPECT_EQ(preview.Exit, 0) << preview.Err;
-            EXPECT_EQ(Utf8ToCp932(preview.Out), written) << site << " pages " << pages;
-        }
-        EXPECT_EQ(Files(out).size(), 4u * static_cast<std::size_t>(std::stoi(pages)));
-    }
-    const TProgramRun none = Run({"--preview", "NoFolder", "--running-folder", Folder("x"), list});
-    EXPECT_EQ(none.Exit, 1);
-    EXPECT_NE(none.Err.find("このサイトのページは作られません"), std::string::npos) << none.Err;
-}
-
-TEST_F(BatchProgramTest, Utf8ListsAreConvertedWithOrWithoutAByteOrderMark) {
-    ASSERT_EQ(
-        Run({"--seed", "3", "--running-folder", Folder("cp932"), WriteList("cp932.txt", Sites(5))})
-            .Exit,
-        0);
-    for (const std::string& bom : {std::string(), std::string("\xEF\xBB\xBF")}) {
-        const std::string out = Folder(bom.empty() ? "plain" : "bom");
-        const TProgramRun run = Run(
-            {"--seed", "3", "--running-folder", out, WriteList("utf8.txt", bom + Utf8Sites(5))});
-        EXPECT_EQ(run.Exit, 0) << run.Err;
-        EXPECT_EQ(run.Err,
-                  "quastor-batch: サイトリストを UTF-8 として読み、CP932 に変換しました\n");
-        // The pages are those of the same list in CP932.
-        EXPECT_EQ(Files(out), Files(Folder("cp932")));
-    }
-    // Characters CP932 has no form for become "?", and their lines are named.
-    const TProgramRun lossy =
-        Run({"--check", "--running-folder", Folder("x"),
-             WriteList("lossy.txt", Utf8Sites(2) + "😀,http://e.jp/,,{$RunningFolder}e\r\n"
-                                                   "X,http://x.jp/,é,{$RunningFolder}x\r\n"
-                                                   "Y,http://y.jp/,Ω😀,{$RunningFolder}y\r\n")});
-    EXPECT_EQ(lossy.Exit, 0) << lossy.Out;
-    EXPECT_EQ(lossy.Err, "quastor-batch: サイトリストを UTF-8 として読み、CP932 に変換しました\n"
-                         "CP932 にない文字を「?」にした行: 3 4 5\n");
-    // Told to read CP932, the same bytes stay as they are and the check says what they are.
-    const TProgramRun asIs = Run({"--encoding", "cp932", "--running-folder", Folder("raw"),
-                                  WriteList("utf8.txt", Utf8Sites(3))});
-    EXPECT_EQ(asIs.Exit, 1);
-    EXPECT_NE(asIs.Err.find("1 行目 1 バイト目: エラー: サイトリストが UTF-8 で書かれています"),
-              std::string::npos)
-        << asIs.Err;
-    EXPECT_FALSE(fs::exists(Folder("raw")));
 }
 
 struct TExitCase {
