@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +60,12 @@ TFolderProbe TFolderProber::Probe(std::string_view folder) {
         List(ParentOf(FPath, end), parent);
     if (parent.Listed && !std::ranges::binary_search(parent.Names, NameHash(name)))
         return missing;
+    // Looked at from the parent listed last, the system walks one name instead of the path.
+    if (&parent == FLastParent && FListedFd >= 0 && FListedParent == &parent) {
+        FProbe.assign(name).append("/");
+        if (::faccessat(FListedFd, FProbe.c_str(), W_OK | X_OK, 0) == 0)
+            return TFolderProbe::Writable;
+    }
     return ProbeNative(FPath);
 }
 
@@ -104,6 +111,7 @@ TFolderProber::TParent& TFolderProber::Parent(const std::string& path) {
     if (FParents.size() >= 65536 || FListedNames >= (std::size_t{1} << 22)) {
         FParents.clear();
         FLastParent = nullptr;
+        FListedParent = nullptr;
         FListedNames = 0;
     }
     TParent parent;
@@ -127,9 +135,21 @@ TFolderProber::TParent& TFolderProber::Parent(const std::string& path) {
     return made;
 }
 
+TFolderProber::~TFolderProber() {
+    if (FListedFd >= 0)
+        ::close(FListedFd);
+}
+
 void TFolderProber::List(const std::string& path, TParent& parent) {
-    DIR* dir = ::opendir(path.c_str());
+    if (FListedFd >= 0)
+        ::close(FListedFd);
+    FListedFd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    FListedParent = FListedFd >= 0 ? &parent : nullptr;
+    const int listFd = FListedFd >= 0 ? ::dup(FListedFd) : -1;
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
     if (dir == nullptr) {
+        if (listFd >= 0)
+            ::close(listFd);
         // Unreadable names: every folder below is looked at on its own.
         parent.Uses = -(1 << 30);
         return;

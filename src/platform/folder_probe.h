@@ -29,6 +29,11 @@ TFolderProbe ProbeFolder(std::string_view folder);
 // one. Nothing may be created meanwhile, or the remembered names go stale.
 class TFolderProber {
 public:
+    TFolderProber() = default;
+    ~TFolderProber();
+    TFolderProber(const TFolderProber&) = delete;
+    TFolderProber& operator=(const TFolderProber&) = delete;
+
     TFolderProbe Probe(std::string_view folder);
 
 private:
@@ -54,6 +59,9 @@ private:
     std::string FLastParentPath;
     TParent* FLastParent = nullptr;
     std::size_t FListedNames = 0;
+    // The parent listed last, held open: a folder in it is looked at by its name alone.
+    int FListedFd = -1;
+    const TParent* FListedParent = nullptr;
     std::string FPath;
     std::string FProbe;
 };
