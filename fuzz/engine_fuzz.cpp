@@ -1,5 +1,6 @@
 // The generation engine in memory mode, held against the plain reading of a run: the store has
-// an entry per URL as SetValue would leave it, nothing is logged, and every page holds the
+// an entry per whole URL (letter case aside), named by the last site of that URL, nothing is
+// logged, and every page holds the
 // links-per-page count of links drawn only from its site's candidates (never from its own line
 // or a twin of it), each at most as often as it is a candidate, padded with empty links once
 // the candidates are used up.
@@ -115,21 +116,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> lines;
     for (std::string_view rest = list; !rest.empty();)
         lines.push_back(CutLine(rest));
-    TLightStrings expected("=");
+    // Each entry's name (its URL and the separator) and the line of the site that wrote it last.
+    std::vector<std::string> names;
     std::vector<std::size_t> writer;
     for (std::size_t r = 0; r < lines.size() && pagesPerSite > 0; ++r) {
         const std::string url = ParseSiteLine(lines[r], in.RunningFolder).URL;
-        const int before = expected.IndexOfName(url);
-        expected.SetValue(url, "");
-        if (before < 0)
+        const auto before = std::ranges::find_if(names, [&](const std::string& name) {
+            return SameTextIgnoreCase(std::string_view(name).substr(0, name.size() - 1), url);
+        });
+        if (before == names.end()) {
+            names.push_back(url + "=");
             writer.push_back(r);
-        else
-            writer[static_cast<std::size_t>(before)] = r;
+        } else {
+            *before = url + "=";
+            writer[static_cast<std::size_t>(before - names.begin())] = r;
+        }
     }
-    Require(store.Count() == expected.Count(), "one entry per URL");
+    Require(store.Count() == static_cast<int>(names.size()), "one entry per URL");
     const bool tangled = Tangled(list);
     for (int i = 0; i < store.Count(); ++i) {
-        const std::string& name = expected.At(i);
+        const std::string& name = names[static_cast<std::size_t>(i)];
         Require(store.At(i).compare(0, name.size(), name) == 0, "entries in the order of URLs");
         if (tangled)
             continue;

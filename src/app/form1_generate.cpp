@@ -2,6 +2,7 @@
 
 #include "app/message_helpers.h"
 #include "generate/engine.h"
+#include "generate/link_store.h"
 #include "generate/page.h"
 #include "generate/site.h"
 #include "generate/template_check.h"
@@ -57,5 +58,5 @@ void TForm1::lvSiteListSelectItem(TListView* /*sender*/, int row, bool selected)
         return;
     }
     const TZTTombolaRec site = ParseSiteLine(edSiteList->Lines(row), FRunningFolder);
-    edLinkHTML->SetText(UnescapeLineBreaks(FLinkSources->GetValue(site.URL)));
+    edLinkHTML->SetText(StoredFirstPage(*FLinkSources, site.URL));
 }

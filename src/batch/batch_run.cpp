@@ -1,14 +1,16 @@
 #include "batch/batch_run.h"
 
+#include "batch/check_report.h"
 #include "batch/console.h"
 #include "batch/help.h"
 #include "batch/job.h"
 #include "batch/options.h"
 #include "batch/progress.h"
-#include "batch/site_check.h"
 #include "generate/engine.h"
+#include "generate/link_store.h"
 #include "generate/random.h"
 #include "generate/site.h"
+#include "generate/site_check.h"
 #include "platform/casefold.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
@@ -40,7 +42,7 @@ int Fail(const std::string& message) {
     return ExitUsage;
 }
 
-int RunCheck(const TBatchJob& job) {
+std::vector<TCheckFinding> CheckJob(const TBatchJob& job) {
     TCheckInput input;
     input.SiteList = job.SiteList;
     input.LinkTemplate = job.LinkTemplate;
@@ -48,17 +50,44 @@ int RunCheck(const TBatchJob& job) {
     input.LinksPerPage = job.Links;
     input.MemoryMode = job.Memory;
     input.RunningFolder = job.RunningFolder;
-    int errors = 0;
-    int warnings = 0;
-    std::string report;
-    for (const TCheckFinding& finding : CheckSiteList(input)) {
-        ++(finding.Severity == TCheckSeverity::Error ? errors : warnings);
-        report += FormatFinding(finding) + "\n";
+    return CheckSiteList(input);
+}
+
+int RunCheck(const TBatchJob& job) {
+    const TCheckReport report = ReportFindings(CheckJob(job));
+    WriteConsole(stdout, report.Text);
+    return report.Errors > 0 ? ExitIncomplete : ExitOk;
+}
+
+// A run tells what the check found before it starts, where the log lines do not go; with
+// errors it starts only when forced. True when the run may go on.
+bool CheckBeforeRun(const TBatchJob& job, bool force) {
+    const std::vector<TCheckFinding> findings = CheckJob(job);
+    if (findings.empty())
+        return true;
+    const TCheckReport report = ReportFindings(findings);
+    WriteConsole(stderr, report.Text);
+    if (report.Errors == 0 || force)
+        return true;
+    WriteConsole(stderr, Sjis("quastor-batch: サイトリストにエラーがあるため、書き出しを始めません"
+                              "でした (--force を付けるとそのまま書き出します)\n"));
+    return false;
+}
+
+// Said on standard error, so that a report or a preview on standard output stays as it is.
+void TellConversion(const TBatchJob& job) {
+    if (!job.Converted)
+        return;
+    std::string note = Sjis("quastor-batch: サイトリストを UTF-8 として読み、CP932 に変換しました");
+    if (!job.LossyLines.empty()) {
+        constexpr std::size_t Shown = 20;
+        note += Sjis("\nCP932 にない文字を「?」にした行:");
+        for (std::size_t i = 0; i < job.LossyLines.size() && i < Shown; ++i)
+            note.append(" ").append(std::to_string(job.LossyLines[i]));
+        if (job.LossyLines.size() > Shown)
+            note += Sjis(" ほか ") + std::to_string(job.LossyLines.size() - Shown) + Sjis(" 行");
     }
-    report += Sjis("チェック結果: エラー ") + std::to_string(errors) + Sjis(" 件、警告 ") +
-              std::to_string(warnings) + Sjis(" 件\n");
-    WriteConsole(stdout, report);
-    return errors > 0 ? ExitIncomplete : ExitOk;
+    WriteConsole(stderr, note + "\n");
 }
 
 // The first site whose name or URL is the one asked for, letter case aside.
@@ -76,9 +105,19 @@ int RunPreview(const TBatchJob& job, std::string_view nameOrUrl, TRandomSource& 
     const std::optional<TZTTombolaRec> site = FindSite(job, nameOrUrl);
     if (!site)
         return Fail(Sjis("サイトが見つかりません: ") + std::string(nameOrUrl));
+    // The run as it would go, pages and draws alike, so the page is the one it would write.
+    TGenerateInput input = job.Input();
+    input.DryRun = true;
     TLightStrings store("=");
-    GenerateLinkPages(job.Input(), random, store, {});
-    std::string page = UnescapeLineBreaks(store.GetValue(site->URL));
+    GenerateLinkPages(input, random, store, {});
+    if (FindStoredPage(store, site->URL) < 0) {
+        WriteConsole(stderr,
+                     Sjis("quastor-batch: このサイトのページは作られません (書き出しフォルダが"
+                          "空か、作成できません): ") +
+                         std::string(nameOrUrl) + "\n");
+        return ExitIncomplete;
+    }
+    std::string page = StoredFirstPage(store, site->URL);
     if (!page.ends_with("\r\n"))
         page += "\r\n";
     WriteConsole(stdout, page);
@@ -205,11 +244,14 @@ int RunBatch(const std::vector<std::string>& args) {
     const TJobLoad load = LoadBatchJob(options);
     if (!load.Error.empty())
         return Fail(load.Error);
+    TellConversion(load.Job);
     if (options.Check)
         return RunCheck(load.Job);
     const std::uint64_t seed = options.Seed.value_or(TXoshiroRandom::FreshSeed());
     TXoshiroRandom random(seed);
     if (options.Preview)
         return RunPreview(load.Job, *options.Preview, random);
+    if (!CheckBeforeRun(load.Job, options.Force))
+        return ExitIncomplete;
     return RunGeneration(load.Job, options, random, seed);
 }

@@ -2,6 +2,7 @@
 
 #include "docs/set_file.h"
 #include "docs/template_file.h"
+#include "generate/output_stem.h"
 #include "platform/app_folders.h"
 #include "platform/casefold.h"
 #include "platform/cp932.h"
@@ -9,7 +10,9 @@
 #include "text/escape.h"
 #include "text/light_strings.h"
 #include "text/mbstring.h"
+#include "text/utf8_input.h"
 
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -90,6 +93,24 @@ std::string AsEditorText(std::string_view bytes) {
     return text;
 }
 
+std::string AsEditorText(std::string&& bytes) {
+    // Line by line with memchr: each line's LF must follow its CR, and no CR may come sooner.
+    const std::string_view text = bytes;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const void* lf = std::memchr(text.data() + start, '\n', text.size() - start);
+        const std::size_t end =
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
+        const void* cr = std::memchr(text.data() + start, '\r', end - start);
+        const bool crLf =
+            lf != nullptr && end > start && text[end - 1] == '\r' && cr == text.data() + end - 1;
+        if (!(crLf || (lf == nullptr && cr == nullptr)))
+            return AsEditorText(text);
+        start = end + 1;
+    }
+    return std::move(bytes);
+}
+
 TJobLoad LoadBatchJob(const TBatchOptions& options) {
     TJobLoad load;
     TBatchJob& job = load.Job;
@@ -110,9 +131,12 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
             load.Error = Sjis("ファイルを読み込めません: ") + options.File;
             return load;
         }
-        setFile.SiteList = std::move(bytes);
+        TTextInput input = DecodeTextInput(std::move(bytes), options.Encoding);
+        setFile.SiteList = std::move(input.Text);
+        job.Converted = input.Converted;
+        job.LossyLines = std::move(input.LossyLines);
     }
-    job.SiteList = AsEditorText(setFile.SiteList);
+    job.SiteList = AsEditorText(std::move(setFile.SiteList));
 
     const std::string templatesFile =
         options.TemplatesFile.empty() ? TemplateFilePath() : options.TemplatesFile;
@@ -142,7 +166,10 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
     job.Links = options.Links.value_or(setFile.LinkCounts);
     job.Pages = options.Pages.value_or(setFile.PageCounts);
     job.Stem = options.Stem.value_or(setFile.LinkFileName);
-    job.Memory = options.Memory || options.Preview.has_value() || setFile.MemoryMode;
+    load.Error = OutputStemProblem(job.Stem);
+    if (!load.Error.empty())
+        return load;
+    job.Memory = options.Memory || setFile.MemoryMode;
     job.RunningFolder = options.RunningFolder ? IncludeTrailingPathDelimiter(*options.RunningFolder)
                                               : DefaultRunningFolder();
     return load;

@@ -4,6 +4,7 @@
 #include "generate/engine.h"
 
 #include <string>
+#include <vector>
 
 // Everything one run reads, gathered from the site list or set file, the template file and the
 // command line, which overrides the set file.
@@ -17,6 +18,10 @@ struct TBatchJob {
     bool Memory = false;
     // Ends in the path delimiter.
     std::string RunningFolder;
+    // The site list was read as UTF-8 and converted; the lines where characters CP932 cannot
+    // hold became "?".
+    bool Converted = false;
+    std::vector<int> LossyLines;
 
     // Views into this job, which must outlive the input.
     TGenerateInput Input() const;
@@ -34,3 +39,6 @@ TJobLoad LoadBatchJob(const TBatchOptions& options);
 // CR and lone LF, joined again with CR LF. The engine cuts lines at CR, so a list saved with LF
 // alone would otherwise be one long site.
 std::string AsEditorText(std::string_view bytes);
+// The same, taking over the bytes when they already are (a list of a million lines is not
+// copied for nothing).
+std::string AsEditorText(std::string&& bytes);

@@ -19,6 +19,7 @@ constexpr TOptionRule Rules[] = {
     {"--memory", false},   {"--running-folder", true}, {"--seed", true},
     {"--check", false},    {"--preview", true},        {"--quiet", false},
     {"--sync", false},     {"--help", false},          {"--version", false},
+    {"--force", false},    {"--encoding", true},
 };
 
 const TOptionRule* FindRule(std::string_view name) {
@@ -59,6 +60,10 @@ public:
             FOptions.Seed = Seed(value);
         else if (name == "--check")
             FOptions.Check = true;
+        else if (name == "--force")
+            FOptions.Force = true;
+        else if (name == "--encoding")
+            FOptions.Encoding = Encoding(value);
         else if (name == "--preview")
             FOptions.Preview = Utf8ToCp932(value);
         else if (name == "--quiet")
@@ -84,6 +89,17 @@ private:
             Fail(Utf8ToCp932(name) + Sjis(" には 1 から 999 までの整数を指定してください: ") +
                  Utf8ToCp932(value));
         return count;
+    }
+
+    TInputEncoding Encoding(const std::string& value) {
+        if (value == "cp932")
+            return TInputEncoding::Cp932;
+        if (value == "utf-8" || value == "utf8")
+            return TInputEncoding::Utf8;
+        if (value != "auto")
+            Fail(Sjis("--encoding には cp932、utf-8、auto のどれかを指定してください: ") +
+                 Utf8ToCp932(value));
+        return TInputEncoding::Auto;
     }
 
     std::uint64_t Seed(const std::string& value) {

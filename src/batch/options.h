@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/utf8_input.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +23,10 @@ struct TBatchOptions {
     std::optional<std::string> RunningFolder;
     std::optional<std::uint64_t> Seed;
     bool Check = false;
+    // Runs a list whose check found errors all the same.
+    bool Force = false;
+    // How a plain site list's bytes are read.
+    TInputEncoding Encoding = TInputEncoding::Auto;
     std::optional<std::string> Preview;
     bool Quiet = false;
     // Pages are written without syncs; this puts every folder written on the disk at the end.

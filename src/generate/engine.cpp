@@ -2,10 +2,12 @@
 
 #include "docs/text_files.h"
 #include "generate/link_store.h"
+#include "generate/output_stem.h"
 #include "generate/page_builder.h"
 #include "generate/site_list.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "platform/folder_probe.h"
 #include "platform/system_error.h"
 #include "text/light_strings.h"
 #include "text/mbstring.h"
@@ -31,17 +33,6 @@ struct TMessages {
     std::string Row = Sjis("行目]");
 };
 
-// Whether every URL makes a line of its own in the store, so the store needs no index.
-bool DistinctUrls(const TSiteList& sites, const TLightStrings& store) {
-    if (!sites.UrlsDistinct())
-        return false;
-    for (int line = 0; line < sites.LineCount(); ++line) {
-        if (!TLinkStoreWriter::NameIsWhole(TSiteList::UrlOf(sites.Line(line)), store.Separator()))
-            return false;
-    }
-    return true;
-}
-
 class TGenerator {
 public:
     TGenerator(const TGenerateInput& input, TRandomSource& random, TLightStrings& store,
@@ -50,11 +41,8 @@ public:
         : FInput(input), FRandom(random), FLog(log), FCounts(counts), FProgress(progress),
           FWritten(written), FSites(input.SiteList),
           FBuilder(FSites, input.LinkTemplate, input.PageTemplate, input.LinksPerPage),
-          FStore(store, static_cast<std::size_t>(FSites.LineCount()), DistinctUrls(FSites, store)),
-          FStem(TrimSpaces(input.OutputStem)) {
-        if (FStem.empty())
-            FStem = "link";
-    }
+          FStore(store, static_cast<std::size_t>(FSites.LineCount()), FSites.UrlsDistinct()),
+          FStem(OutputStemOf(input.OutputStem)) {}
 
     void Run() {
         const int count = FSites.LineCount();
@@ -74,7 +62,7 @@ public:
 
 private:
     void Log(const std::string& message) const {
-        if (FLog)
+        if (FLog && !FInput.DryRun)
             FLog(message);
     }
 
@@ -179,6 +167,10 @@ private:
         }
         AddTrailingPathDelimiter(FFolder);
         const std::string& folder = FFolder;
+        if (FInput.DryRun) {
+            DryRunSite(line, url, folder);
+            return;
+        }
         if (FInput.PagesPerSite <= 0) {
             EnsureFolder(folder);
             return;
@@ -223,6 +215,20 @@ private:
             FWritten(folder);
     }
 
+    // The draws of a written site without its writing: page 1 is built before its folder is
+    // made, so it is drawn even when the folder cannot be made, and the site ends there.
+    void DryRunSite(int line, std::string_view url, const std::string& folder) {
+        for (int page = 1; page <= FInput.PagesPerSite; ++page) {
+            const std::string_view text = FBuilder.Build(line, FRandom, ComingPages(line, page));
+            if (page > 1)
+                continue;
+            if (FProber.Probe(folder) == TFolderProbe::NotCreatable)
+                return;
+            if (FInput.KeepFirstPages)
+                FStore.SetEscapedValue(url, text);
+        }
+    }
+
     const TGenerateInput& FInput;
     TRandomSource& FRandom;
     const TLogSink& FLog;
@@ -234,6 +240,7 @@ private:
     TPageBuilder FBuilder;
     TLinkStoreWriter FStore;
     std::string FStem;
+    TFolderProber FProber;
     // Buffers kept from site to site, so a run allocates little beyond what it stores.
     std::string FFolder;
     std::string FNextFolder;

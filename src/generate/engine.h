@@ -16,7 +16,7 @@ struct TGenerateInput {
     std::string_view SiteList;
     std::string_view LinkTemplate;
     std::string_view PageTemplate;
-    // Trimmed of half- and full-width spaces; "link" when nothing is left.
+    // As typed; the run trims it (OutputStemOf).
     std::string_view OutputStem;
     int LinksPerPage = 4;
     int PagesPerSite = 1;
@@ -25,6 +25,11 @@ struct TGenerateInput {
     // that shows no preview spares the escaping and the memory. Memory mode always keeps them,
     // as they are all it makes.
     bool KeepFirstPages = true;
+    // In file mode, build every page the run would build, with the same draws, and store the
+    // first pages, but create no folder and write or log nothing: a preview of exactly the page
+    // 1 a run writes. A site whose folder the run could not create (told by looking, as
+    // ProbeFolder does) ends after its first page unstored, as in the run.
+    bool DryRun = false;
     // The executable's folder, ending in the path delimiter.
     std::string_view RunningFolder;
     // Set from another thread to end the run after the page being written, so that every page

@@ -2,7 +2,6 @@
 
 #include "generate/hash_sort.h"
 #include "platform/casefold.h"
-#include "platform/cp932.h"
 #include "text/escape.h"
 
 #include <algorithm>
@@ -18,24 +17,8 @@ TLinkStoreWriter::TLinkStoreWriter(TLightStrings& store, std::size_t expected, b
         FSlots.resize(std::bit_ceil(std::max<std::size_t>(16, 2 * expected)));
 }
 
-bool TLinkStoreWriter::NameIsWhole(std::string_view name, std::string_view separator) {
-    std::size_t walk = 0;
-    while (walk < name.size())
-        walk += IsLeadByte(name[walk]) ? 2 : 1;
-    return walk == name.size() && FindOnCharBoundary(name, separator) == std::string_view::npos;
-}
-
-bool TLinkStoreWriter::NamesAreDistinct(const std::vector<std::string_view>& names,
-                                        std::string_view separator) {
-    return std::ranges::all_of(names,
-                               [separator](auto name) { return NameIsWhole(name, separator); }) &&
-           AllDifferentIgnoringCase(names.size(), [&names](std::size_t i) { return names[i]; });
-}
-
-std::string_view TLinkStoreWriter::NameOf(int index) const {
-    const std::string& line = FStore.At(index);
-    const std::size_t at = FindOnCharBoundary(line, FStore.Separator());
-    return at == std::string::npos ? std::string_view{} : std::string_view(line).substr(0, at);
+bool TLinkStoreWriter::NamesAreDistinct(const std::vector<std::string_view>& names) {
+    return AllDifferentIgnoringCase(names.size(), [&names](std::size_t i) { return names[i]; });
 }
 
 void TLinkStoreWriter::Grow() {
@@ -52,48 +35,30 @@ void TLinkStoreWriter::Grow() {
     }
 }
 
-// Indexes the line under its name as IndexOfName sees it: the text before the first separator
-// that starts a character. A line without one has no name and is never found; an earlier line
-// with the same name keeps the entry, as the first match wins.
-void TLinkStoreWriter::IndexLine(int index) {
-    const std::string& line = FStore.At(index);
-    if (FindOnCharBoundary(line, FStore.Separator()) == std::string::npos)
-        return;
-    const std::string_view name = NameOf(index);
-    const auto hash = static_cast<std::uint32_t>(HashIgnoreCase(name));
-    if (2 * (FUsed + 1) > FSlots.size())
-        Grow();
-    const std::size_t mask = FSlots.size() - 1;
-    std::size_t at = hash & mask;
-    for (; FSlots[at].Line != 0; at = (at + 1) & mask) {
-        if (FSlots[at].Hash == hash &&
-            SameTextIgnoreCase(NameOf(static_cast<int>(FSlots[at].Line - 1)), name))
-            return;
-    }
-    FSlots[at] = {hash, static_cast<std::uint32_t>(index) + 1};
-    ++FUsed;
-}
-
-// FLine holds the new line; it replaces the first line named name or is added.
+// FLine holds the new line; it replaces the line named name or is added.
 void TLinkStoreWriter::Store(std::string_view name) {
     if (FDistinct) {
         FStore.Add(std::string(FLine));
         return;
     }
     const auto hash = static_cast<std::uint32_t>(HashIgnoreCase(name));
+    const auto length = static_cast<std::uint32_t>(name.size());
     const std::size_t mask = FSlots.size() - 1;
-    for (std::size_t at = hash & mask; FSlots[at].Line != 0; at = (at + 1) & mask) {
-        const int index = static_cast<int>(FSlots[at].Line - 1);
-        if (FSlots[at].Hash == hash && SameTextIgnoreCase(NameOf(index), name)) {
-            // The given name equals the stored one, which holds no separator and ends on a
-            // character boundary, so the new line's name is the given name and hashes the same:
-            // the slot stays right.
+    std::size_t at = hash & mask;
+    for (; FSlots[at].Line != 0; at = (at + 1) & mask) {
+        const TSlot& slot = FSlots[at];
+        const int index = static_cast<int>(slot.Line - 1);
+        if (slot.Hash == hash && slot.NameLength == length &&
+            SameTextIgnoreCase(std::string_view(FStore.At(index)).substr(0, length), name)) {
             FStore.Put(index, std::string(FLine));
             return;
         }
     }
     // An exact-size copy: the store keeps it for the whole run, the buffer its room.
-    IndexLine(FStore.Add(std::string(FLine)));
+    const int index = FStore.Add(std::string(FLine));
+    FSlots[at] = {hash, static_cast<std::uint32_t>(index) + 1, length};
+    if (2 * ++FUsed > FSlots.size())
+        Grow();
 }
 
 void TLinkStoreWriter::SetValue(std::string_view name, std::string_view value) {
@@ -127,4 +92,24 @@ void TLinkStoreWriter::SetEscapedValue(std::string_view name, std::string_view p
         FLine.append(value, from);
     }
     Store(name);
+}
+
+int FindStoredPage(const TLightStrings& store, std::string_view url) {
+    const std::string_view separator = store.Separator();
+    for (int i = 0; i < store.Count(); ++i) {
+        const std::string_view line = store.At(i);
+        if (line.size() >= url.size() + separator.size() &&
+            line.substr(url.size(), separator.size()) == separator &&
+            SameTextIgnoreCase(line.substr(0, url.size()), url))
+            return i;
+    }
+    return -1;
+}
+
+std::string StoredFirstPage(const TLightStrings& store, std::string_view url) {
+    const int index = FindStoredPage(store, url);
+    if (index < 0)
+        return {};
+    return UnescapeLineBreaks(
+        std::string_view(store.At(index)).substr(url.size() + store.Separator().size()));
 }

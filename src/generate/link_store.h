@@ -7,49 +7,60 @@
 #include <string_view>
 #include <vector>
 
-// Fills a TLightStrings exactly as successive SetValue calls would, but finds the entry to
-// replace through a hash index instead of scanning every line, so storing one page per site
-// stays linear in the number of sites. Lines go straight into the store, each held once.
+// The store of first pages: one line per URL, the URL, the separator and the escaped page, in
+// the order the URLs first come. A URL is matched whole, ignoring letter case: SetValue would
+// take the text before the first separator for the name, and a URL with a query string
+// ("?a=b") would then never be found again, and two of them ("?id=1", "?id=2") would share one
+// line.
+//
+// The writer finds the line to replace through a hash index instead of scanning every line, so
+// storing one page per site stays linear in the number of sites. Lines go straight into the
+// store, each held once.
 class TLinkStoreWriter {
 public:
     // Empties the store; expected is how many values may come (room is taken for them). With
-    // distinctNames the caller vouches that no two names will match each other (see
+    // distinctNames the caller vouches that no two names are equal ignoring case (see
     // NamesAreDistinct): every value then adds a line, and no index is kept.
     TLinkStoreWriter(TLightStrings& store, std::size_t expected, bool distinctNames = false);
     TLinkStoreWriter(const TLinkStoreWriter&) = delete;
     TLinkStoreWriter& operator=(const TLinkStoreWriter&) = delete;
 
+    // The value goes in with its CR LF pairs deleted, as SetValue stores values.
     void SetValue(std::string_view name, std::string_view value);
     // SetValue of the page escaped with EscapeLineBreaks, without building the escaped page on
     // its own.
     void SetEscapedValue(std::string_view name, std::string_view page);
 
-    // True when every line these names make gets the name itself as its name (NameIsWhole) and
-    // no two of them are equal ignoring case.
-    static bool NamesAreDistinct(const std::vector<std::string_view>& names,
-                                 std::string_view separator);
-    // True when the line a name makes gets the name itself as its name: no separator starts a
-    // character in it, and it does not end in half a character, which would take the separator
-    // as its trail byte.
-    static bool NameIsWhole(std::string_view name, std::string_view separator);
+    // True when no two names are equal ignoring case.
+    static bool NamesAreDistinct(const std::vector<std::string_view>& names);
 
 private:
     void Store(std::string_view name);
-    std::string_view NameOf(int index) const;
-    void IndexLine(int index);
     void Grow();
 
     struct TSlot {
         std::uint32_t Hash = 0;
         // Line index + 1; 0 marks a free slot.
         std::uint32_t Line = 0;
+        // The line's name is its first NameLength bytes: the line alone cannot tell, as both
+        // names and pages may hold the separator.
+        std::uint32_t NameLength = 0;
     };
     TLightStrings& FStore;
     // The line being built, kept from call to call.
     std::string FLine;
-    // Open addressing over the names of the lines, as IndexOfName sees them (the first line
-    // with a name keeps it); kept at most half full.
+    // Open addressing over the names of the lines; kept at most half full.
     std::vector<TSlot> FSlots;
     std::size_t FUsed = 0;
     bool FDistinct = false;
 };
+
+// The index of the line the writer stored for the URL: the first line that begins with the URL
+// (letter case aside) and the separator; -1 when there is none. A URL that is another URL
+// followed by the separator and more (".../?a" and ".../?a=b") is told apart only by the store's
+// order, so the line of the one stored first is taken for both.
+int FindStoredPage(const TLightStrings& store, std::string_view url);
+
+// The first page stored for the URL as the preview shows it (line breaks unescaped); empty when
+// none is stored.
+std::string StoredFirstPage(const TLightStrings& store, std::string_view url);

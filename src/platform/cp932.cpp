@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iconv.h>
 #include <memory>
 
@@ -20,6 +21,9 @@ struct Cp932Tables {
     std::array<char32_t, 256> Single{};
     std::array<char32_t, 65536> Double{};      // indexed by lead << 8 | trail
     std::array<std::uint16_t, 65536> Encode{}; // BMP code point -> CP932 code, 0 = none
+    // Pairs the code page gives a character, twins of the NEC and IBM extensions included, which
+    // Double leaves out because they encode back to their twin.
+    std::array<bool, 65536> PairIsCharacter{};
 };
 
 class IconvHandle {
@@ -97,6 +101,10 @@ std::unique_ptr<Cp932Tables> BuildTables() {
             for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
                 const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
                 t->Double[lead << 8 | trail] = DecodeRoundTrip(toUtf32, fromUtf32, pair, 2);
+                char utf32[16];
+                std::size_t n = 0;
+                t->PairIsCharacter[lead << 8 | trail] =
+                    toUtf32.Convert(pair, 2, utf32, sizeof utf32, n) && n == 4;
             }
         }
     }
@@ -222,7 +230,9 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     return out;
 }
 
-std::string Utf8ToCp932(std::string_view utf8) {
+namespace {
+
+std::string ToCp932(std::string_view utf8, std::vector<std::size_t>* unmapped) {
     const Cp932Tables& t = Tables();
     std::string out;
     out.reserve(utf8.size());
@@ -238,10 +248,60 @@ std::string Utf8ToCp932(std::string_view utf8) {
                 out += static_cast<char>(code >> 8);
             out += static_cast<char>(code & 0xFF);
         } else {
+            if (unmapped)
+                unmapped->push_back(out.size());
             out += '?';
         }
     }
     return out;
+}
+
+} // namespace
+
+std::string Utf8ToCp932(std::string_view utf8) {
+    return ToCp932(utf8, nullptr);
+}
+
+std::string Utf8ToCp932(std::string_view utf8, std::vector<std::size_t>& unmapped) {
+    return ToCp932(utf8, &unmapped);
+}
+
+int Cp932CharLength(std::string_view text, std::size_t offset) {
+    const auto b = static_cast<unsigned char>(text[offset]);
+    if (b < 0x80 || (b >= 0xA1 && b <= 0xDF))
+        return 1;
+    if (!IsLeadByte(b) || offset + 1 >= text.size())
+        return 0;
+    const auto trail = static_cast<unsigned char>(text[offset + 1]);
+    return Tables().PairIsCharacter[b << 8 | trail] ? 2 : 0;
+}
+
+std::size_t FindNonCp932(std::string_view text, std::size_t from) {
+    const Cp932Tables& t = Tables();
+    const std::size_t n = text.size();
+    std::size_t i = from;
+    while (i < n) {
+        // Most of a site list is ASCII: eight bytes at a time while none has its high bit set.
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            if (word & 0x8080808080808080u)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
+            ++i;
+        } else if (IsLeadByte(b) && i + 1 < n &&
+                   t.PairIsCharacter[b << 8 | static_cast<unsigned char>(text[i + 1])]) {
+            i += 2;
+        } else {
+            return i;
+        }
+    }
+    return std::string_view::npos;
 }
 
 std::string Sjis(std::string_view utf8Literal) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Code page 932 (Shift-JIS as Windows speaks it). System texts are CP932 byte strings; Unicode
 // is met only where a text reaches Qt or the file system.
@@ -29,6 +30,18 @@ std::string Cp932ToUtf8(std::string_view cp932);
 // A code point with no CP932 form becomes "?", as an ANSI conversion on Windows does. Invalid
 // UTF-8 bytes become "?" as well.
 std::string Utf8ToCp932(std::string_view utf8);
+// The same, telling where it put each such "?": offsets into the result, ascending.
+std::string Utf8ToCp932(std::string_view utf8, std::vector<std::size_t>& unmapped);
+
+// The byte length (1 or 2) of the CP932 character at the 0-based offset, or 0 when the bytes
+// there are no character of the code page: a byte no character starts with (0x80, 0xA0,
+// 0xFD-0xFF), a lead byte at the end or before a byte that cannot follow it, an unassigned pair.
+// Characters Windows reads are characters here too: the user-defined area and both forms of the
+// NEC and IBM extensions. A zero byte is a character (a control one).
+int Cp932CharLength(std::string_view text, std::size_t offset);
+// The offset of the first byte from which no CP932 character can be read, walking character by
+// character from the given offset; npos when the rest is all characters.
+std::size_t FindNonCp932(std::string_view text, std::size_t from = 0);
 
 // The system's literals are written once as UTF-8 in the source and turned into CP932 here.
 std::string Sjis(std::string_view utf8Literal);

@@ -1,49 +1,163 @@
 #include "platform/folder_probe.h"
 
 #include "platform/cp932.h"
+#include "platform/native_path.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <filesystem>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace fs = std::filesystem;
+TFolderProbe ProbeFolder(std::string_view folder) {
+    TFolderProber prober;
+    return prober.Probe(folder);
+}
 
 namespace {
 
-bool CanCreateIn(const fs::path& folder) {
-    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+std::uint64_t NameHash(std::string_view name) {
+    return std::hash<std::string_view>{}(name);
+}
+
+// Where the parent ends: the path up to its last delimiter ("." for a bare name, "/" for a
+// name just below the root); npos when the path has no parent of its own.
+std::size_t ParentEnd(const std::string& path) {
+    const std::size_t cut = path.rfind('/');
+    if (cut == std::string::npos)
+        return 0;
+    return path.size() <= 1 ? std::string::npos : cut;
+}
+
+std::string ParentOf(const std::string& path, std::size_t end) {
+    if (path.rfind('/') == std::string::npos)
+        return ".";
+    return end == 0 ? "/" : path.substr(0, end);
 }
 
 } // namespace
 
-TFolderProbe ProbeFolder(std::string_view folder) {
-    if (folder.empty() || folder.find('\0') != std::string_view::npos)
+TFolderProbe TFolderProber::Probe(std::string_view folder) {
+    if (!UsablePath(folder))
         return TFolderProbe::NotCreatable;
-    fs::path path = fs::path(Cp932ToUtf8(folder)).lexically_normal();
-    if (path.has_relative_path() && !path.has_filename())
-        path = path.parent_path();
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (!S_ISDIR(st.st_mode))
-            return TFolderProbe::NotCreatable;
-        return CanCreateIn(path) ? TFolderProbe::Writable : TFolderProbe::NotWritable;
+    AssignNativePath(FPath, folder);
+    while (FPath.size() > 1 && FPath.back() == '/')
+        FPath.pop_back();
+    const std::size_t end = ParentEnd(FPath);
+    const std::string_view name = end == std::string::npos
+                                      ? std::string_view{}
+                                      : std::string_view(FPath).substr(FPath.rfind('/') + 1);
+    if (name.empty() || name == "." || name == "..")
+        return ProbeNative(FPath);
+    TParent& parent = Parent(ParentOf(FPath, end));
+    const TFolderProbe missing =
+        parent.CanCreateInside ? TFolderProbe::Creatable : TFolderProbe::NotCreatable;
+    if (!parent.Exists)
+        return missing;
+    if (!parent.Listed && ++parent.Uses >= 2)
+        List(ParentOf(FPath, end), parent);
+    if (parent.Listed && !std::ranges::binary_search(parent.Names, NameHash(name)))
+        return missing;
+    // Looked at from the parent listed last, the system walks one name instead of the path.
+    if (&parent == FLastParent && FListedFd >= 0 && FListedParent == &parent) {
+        FProbe.assign(name).append("/");
+        if (::faccessat(FListedFd, FProbe.c_str(), W_OK | X_OK, 0) == 0)
+            return TFolderProbe::Writable;
     }
-    // Walk up to the nearest thing that exists: creating the missing folders needs it to be a
-    // folder that can be written. Anything but "missing" on the way (a file used as a folder,
-    // no permission to look) means the folders cannot be made.
-    fs::path above = path;
-    while (true) {
-        if (errno != ENOENT)
+    return ProbeNative(FPath);
+}
+
+// One call answers the common cases: a delimiter at the end makes it fail for anything but a
+// folder, and it succeeds only where files can be created.
+TFolderProbe TFolderProber::ProbeNative(const std::string& path) {
+    FProbe.assign(path);
+    if (FProbe.back() != '/')
+        FProbe += '/';
+    if (::access(FProbe.c_str(), W_OK | X_OK) == 0)
+        return TFolderProbe::Writable;
+    switch (errno) {
+    case ENOENT: {
+        const std::size_t end = ParentEnd(path);
+        if (end == std::string::npos || path == ".")
             return TFolderProbe::NotCreatable;
-        const fs::path parent = above.has_relative_path() ? above.parent_path() : fs::path();
-        above = parent.empty() ? fs::path(".") : parent;
-        if (::stat(above.c_str(), &st) == 0)
-            break;
-        if (parent.empty())
-            return TFolderProbe::NotCreatable;
+        return Parent(ParentOf(path, end)).CanCreateInside ? TFolderProbe::Creatable
+                                                           : TFolderProbe::NotCreatable;
     }
-    if (!S_ISDIR(st.st_mode) || !CanCreateIn(above))
+    case EACCES:
+    case EPERM:
+    case EROFS: {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return TFolderProbe::NotWritable;
         return TFolderProbe::NotCreatable;
-    return TFolderProbe::Creatable;
+    }
+    default:
+        // A file used as a folder, a loop of links, a name too long.
+        return TFolderProbe::NotCreatable;
+    }
+}
+
+TFolderProber::TParent& TFolderProber::Parent(const std::string& path) {
+    if (FLastParent != nullptr && path == FLastParentPath)
+        return *FLastParent;
+    if (const auto known = FParents.find(path); known != FParents.end()) {
+        FLastParentPath = path;
+        FLastParent = &known->second;
+        return known->second;
+    }
+    // Sites spread over as many parents as there are sites would make this a copy of the list.
+    if (FParents.size() >= 65536 || FListedNames >= (std::size_t{1} << 22)) {
+        FParents.clear();
+        FLastParent = nullptr;
+        FListedParent = nullptr;
+        FListedNames = 0;
+    }
+    TParent parent;
+    switch (ProbeNative(path)) {
+    case TFolderProbe::Writable:
+        parent.Exists = parent.CanCreateInside = true;
+        break;
+    case TFolderProbe::NotWritable:
+        parent.Exists = true;
+        break;
+    case TFolderProbe::Creatable:
+        parent.CanCreateInside = true;
+        break;
+    case TFolderProbe::NotCreatable:
+        break;
+    }
+    // The look above may have cleared the map; the entry is made only now.
+    TParent& made = FParents.insert_or_assign(path, std::move(parent)).first->second;
+    FLastParentPath = path;
+    FLastParent = &made;
+    return made;
+}
+
+TFolderProber::~TFolderProber() {
+    if (FListedFd >= 0)
+        ::close(FListedFd);
+}
+
+void TFolderProber::List(const std::string& path, TParent& parent) {
+    if (FListedFd >= 0)
+        ::close(FListedFd);
+    FListedFd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    FListedParent = FListedFd >= 0 ? &parent : nullptr;
+    const int listFd = FListedFd >= 0 ? ::dup(FListedFd) : -1;
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (dir == nullptr) {
+        if (listFd >= 0)
+            ::close(listFd);
+        // Unreadable names: every folder below is looked at on its own.
+        parent.Uses = -(1 << 30);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir))
+        parent.Names.push_back(NameHash(entry->d_name));
+    ::closedir(dir);
+    std::ranges::sort(parent.Names);
+    FListedNames += parent.Names.size();
+    parent.Listed = true;
 }

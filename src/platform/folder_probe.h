@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 // What writing into a folder would meet, found without creating or writing anything, so a site
 // list can be checked before a run.
@@ -17,3 +21,47 @@ enum class TFolderProbe {
 };
 
 TFolderProbe ProbeFolder(std::string_view folder);
+
+// ProbeFolder for many folders, as a site-list check asks. A system call costs more than all
+// the rest of checking a line, so each parent folder is looked at once and remembered, with the
+// names it holds once it has two folders of the list below it: a folder missing from its
+// parent's names, or below a missing parent, then costs no call at all, and an existing folder
+// one. Nothing may be created meanwhile, or the remembered names go stale.
+class TFolderProber {
+public:
+    TFolderProber() = default;
+    ~TFolderProber();
+    TFolderProber(const TFolderProber&) = delete;
+    TFolderProber& operator=(const TFolderProber&) = delete;
+
+    TFolderProbe Probe(std::string_view folder);
+
+private:
+    struct TParent {
+        // It is a folder; otherwise it is missing, and so is everything below it.
+        bool Exists = false;
+        // Folders can be created in it (it is writable, or can itself be created).
+        bool CanCreateInside = false;
+        bool Listed = false;
+        int Uses = 0;
+        // Hashes of the names it holds, sorted, once listed.
+        std::vector<std::uint64_t> Names;
+    };
+
+    // The native path, without a delimiter at its end.
+    TFolderProbe ProbeNative(const std::string& path);
+    TParent& Parent(const std::string& path);
+    void List(const std::string& path, TParent& parent);
+
+    std::unordered_map<std::string, TParent> FParents;
+    // The parent asked for last: the folders of a list mostly come parent by parent. Null once
+    // the map is cleared.
+    std::string FLastParentPath;
+    TParent* FLastParent = nullptr;
+    std::size_t FListedNames = 0;
+    // The parent listed last, held open: a folder in it is looked at by its name alone.
+    int FListedFd = -1;
+    const TParent* FListedParent = nullptr;
+    std::string FPath;
+    std::string FProbe;
+};

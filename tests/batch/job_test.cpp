@@ -18,9 +18,15 @@ TEST(AsEditorTextTest, EveryLineBreakBecomesCrLf) {
         {"a\n\rb", "a\r\n\r\nb"},
         {"\n\n", "\r\n\r\n"},
         {"\x83\r\n\x81\n", "\x83\r\n\x81\r\n"},
+        {"a\r\nb\rc\r\n", "a\r\nb\r\nc\r\n"},
+        {"a\r\r\n", "a\r\n\r\n"},
+        {"\r\n\r", "\r\n\r\n"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(AsEditorText(c.Bytes), c.Text) << testing::PrintToString(c.Bytes);
+        // Bytes handed over are taken as they are when they already are the editor's text.
+        EXPECT_EQ(AsEditorText(std::string(c.Bytes)), c.Text) << testing::PrintToString(c.Bytes);
+    }
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "docs/set_file.h"
 #include "docs/template_file.h"
 #include "platform/cp932.h"
-#include "program_runner.h"
+#include "program_fixture.h"
 #include "text/escape.h"
 
 #include <gtest/gtest.h>
@@ -17,73 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Sites(int count) {
-    std::string text;
-    for (int i = 1; i <= count; ++i) {
-        const std::string n = std::to_string(i);
-        text += Sjis("サイト") + n + ",http://s" + n + ".example.jp/," + Sjis("説明") + n +
-                ",{$RunningFolder}s" + n + "\r\n";
-    }
-    return text;
-}
-
-class BatchProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        FRoot =
-            fs::temp_directory_path() / ("quastor-batch-" + std::to_string(std::random_device{}()));
-        fs::create_directories(FRoot);
-        TTemplateLibrary library;
-        library.LinkTemplates.SetValue("L", EscapeLineBreaks("<a href=\"{$URL}\">{$Name}</a>"));
-        library.LinkTemplates.SetValue("Bare", EscapeLineBreaks("{$Name}"));
-        library.PageTemplates.SetValue("P", EscapeLineBreaks("<p>\r\n{$Links}</p>"));
-        library.PageTemplates.SetValue("NoLinks", EscapeLineBreaks("<p></p>"));
-        ASSERT_TRUE(library.Write(Templates()));
-    }
-    void TearDown() override { fs::remove_all(FRoot); }
-
-    std::string Templates() const { return (FRoot / "t.tmpl").string(); }
-    std::string Folder(const std::string& name) const { return (FRoot / name).string() + "/"; }
-
-    std::string WriteList(const std::string& name, const std::string& cp932) const {
-        std::ofstream(FRoot / name, std::ios::binary) << cp932;
-        return (FRoot / name).string();
-    }
-    std::string WriteSet(const std::string& name, const TSetFile& set) const {
-        EXPECT_TRUE(WriteSetFile((FRoot / name).string(), set));
-        return (FRoot / name).string();
-    }
-    TSetFile Set(const std::string& siteList) const {
-        TSetFile set;
-        set.SiteList = siteList;
-        set.LinkCounts = 3;
-        set.PageCounts = 2;
-        set.LinkFileName = "page";
-        set.LinkTempName = "l"; // names are found ignoring case
-        set.PageTempName = "P";
-        return set;
-    }
-
-    // The arguments with the test's template file in front.
-    TProgramRun Run(std::vector<std::string> args) const {
-        args.insert(args.begin(), {"--templates", Templates()});
-        return RunProgram(args, FRoot);
-    }
-
-    // Every file below the folder, by its path relative to it.
-    static std::map<std::string, std::string> Files(const std::string& folder) {
-        std::map<std::string, std::string> files;
-        if (!fs::exists(folder))
-            return files;
-        for (const auto& entry : fs::recursive_directory_iterator(folder))
-            if (entry.is_regular_file())
-                files[fs::relative(entry.path(), folder).generic_string()] = ReadAll(entry.path());
-        return files;
-    }
-
-    fs::path FRoot;
-};
 
 TEST_F(BatchProgramTest, SameSeedGivesTheSameBytesAnotherSeedDoesNot) {
     const std::string set = WriteSet("sites.vqk", Set(Sites(8)));
@@ -130,8 +63,8 @@ TEST_F(BatchProgramTest, ASeedGivesTheSamePagesOnEveryMachine) {
 
 TEST_F(BatchProgramTest, LogLinesAndSummaryAreUtf8OnStandardOutput) {
     const std::string list = WriteList("list.txt", Sites(2));
-    const TProgramRun run =
-        Run({"--seed", "5", "--link-template", "L", "--running-folder", Folder("out"), list});
+    const TProgramRun run = Run({"--seed", "5", "--links", "1", "--link-template", "L",
+                                 "--running-folder", Folder("out"), list});
     EXPECT_EQ(run.Exit, 0);
     const std::regex expected(
         "\\[\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d\\] : リンクファイルを書き出しました\\[" +
@@ -237,28 +170,68 @@ TEST_P(BatchExitTest, EndsWithTheCodeAScheduleExpects) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, BatchExitTest,
     ::testing::Values(
-        TExitCase{"AllWritten", Sites(3), {"--running-folder", "{out}"}, 0, ""},
+        TExitCase{"AllWritten", Sites(5), {"--running-folder", "{out}"}, 0, ""},
         TExitCase{"FolderCannotBeCreated",
+                  Sites(2) + "X,http://x.jp/,,{$RunningFolder}file.txt/x\r\n",
+                  {"--force", "--running-folder", "{out}"},
+                  1,
+                  "3 行目 17 バイト目: エラー: フォルダを作成できません"},
+        TExitCase{"CheckErrorStopsTheRun",
                   Sites(2) + "X,http://x.jp/,,{$RunningFolder}file.txt/x\r\n",
                   {"--running-folder", "{out}"},
                   1,
-                  ""},
+                  "エラーがあるため、書き出しを始めませんでした"},
+        TExitCase{"WarningsAreToldAndTheRunGoesOn",
+                  Sites(2) + "\r\n",
+                  {"--force", "--running-folder", "{out}"},
+                  1,
+                  "3 行目: 警告: 空行です"},
         TExitCase{"PageCannotBeWritten",
-                  Sites(2) + "X,http://x.jp/,,{$RunningFolder}blocked\r\n",
+                  Sites(4) + "X,http://x.jp/,,{$RunningFolder}blocked\r\n",
                   {"--running-folder", "{out}"},
                   1,
                   ""},
         TExitCase{"SiteWithoutFolderSkipped",
                   Sites(2) + "X,http://x.jp/\r\n",
-                  {"--running-folder", "{out}"},
+                  {"--force", "--running-folder", "{out}"},
+                  1,
+                  "書き出しフォルダが空のため、このサイトは飛ばされます"},
+        TExitCase{"CheckClean", Sites(3), {"--check", "--running-folder", "{out}"}, 0, ""},
+        TExitCase{"CheckWithError",
+                  Sites(2) + "X,http://x.jp/\r\n",
+                  {"--check", "--running-folder", "{out}"},
                   1,
                   ""},
-        TExitCase{"CheckClean", Sites(3), {"--check", "--running-folder", "{out}"}, 0, ""},
-        TExitCase{
-            "CheckWithError", Sites(2) + "\r\n", {"--check", "--running-folder", "{out}"}, 1, ""},
+        TExitCase{"CheckWithBlankLineOnly",
+                  Sites(2) + "\r\n",
+                  {"--check", "--running-folder", "{out}"},
+                  0,
+                  ""},
         TExitCase{"CheckWithWarningOnly", Sites(2), {"--check", "--links", "3"}, 0, ""},
         TExitCase{"UnknownOption", Sites(2), {"--fast"}, 2, "不明なオプションです: --fast"},
         TExitCase{"LinksOutOfRange", Sites(2), {"--links", "1000"}, 2, "1 から 999"},
+        TExitCase{"UnknownEncoding",
+                  Sites(2),
+                  {"--encoding", "latin1"},
+                  2,
+                  "--encoding には cp932、utf-8、auto のどれかを指定してください: latin1"},
+        TExitCase{"StemLeavingTheFolder",
+                  Sites(2),
+                  {"--running-folder", "{out}", "--stem", "../evil"},
+                  2,
+                  "書き出しファイル名にフォルダの区切り (/ や \\) は使えません: ../evil"},
+        TExitCase{"StemWithBackslash", Sites(2), {"--stem", "a\\b"}, 2, "フォルダの区切り"},
+        TExitCase{"StemDot", Sites(2), {"--stem", " . "}, 2, "「.」や「..」にはできません: ."},
+        TExitCase{"StemDotDotInFullWidthSpaces",
+                  Sites(2),
+                  {"--check", "--stem", "　..　"},
+                  2,
+                  "「.」や「..」にはできません: .."},
+        TExitCase{"StemWhoseTrailByteIsABackslash",
+                  Sites(5),
+                  {"--running-folder", "{out}", "--stem", "ソ表"},
+                  0,
+                  ""},
         TExitCase{"UnknownLinkTemplate",
                   Sites(2),
                   {"--link-template", "nope"},
@@ -328,7 +301,8 @@ TEST_P(BatchCheckTest, ReportsLineNumbersAndSeverities) {
     const TProgramRun run = Run(args);
     std::string found;
     int errors = 0;
-    const std::regex line("(\\d+) 行目: (エラー|警告): .*|テンプレート: (エラー|警告): .*");
+    const std::regex line(
+        "(\\d+) 行目(?: \\d+ バイト目)?: (エラー|警告): .*|テンプレート: (エラー|警告): .*");
     std::istringstream out(run.Out);
     for (std::string text; std::getline(out, text);) {
         std::smatch m;
@@ -347,7 +321,19 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, BatchCheckTest,
     ::testing::Values(
         TReportCase{"Clean", Sites(4), {}, ""},
-        TReportCase{"BlankAndNoUrl", Sites(2) + "\r\nX,,,{$RunningFolder}x\r\n", {}, "3:E 4:E "},
+        TReportCase{"BlankAndNoUrl", Sites(2) + "\r\nX,,,{$RunningFolder}x\r\n", {}, "3:W 4:W "},
+        TReportCase{"SameFilesSpelledApart",
+                    Sites(1) + "X,http://x.jp/,,{$RunningFolder}s1//\r\n"
+                               "Y,http://y.jp/,,{$RunningFolder}./s1\r\n",
+                    {},
+                    "2:E 3:E "},
+        TReportCase{"NotCp932AndZeroByte",
+                    Sites(1) + "X\x81,http://x.jp/,,{$RunningFolder}x\r\nY" + std::string(1, '\0') +
+                        ",http://y.jp/,,{$RunningFolder}y\r\n",
+                    {},
+                    "2:E 2:W 2:E 3:E "},
+        TReportCase{"Utf8ListReadAsCp932", Utf8Sites(3), {"--encoding", "cp932"}, "1:E "},
+        TReportCase{"Utf8ListConverted", Utf8Sites(3), {}, ""},
         TReportCase{"Folders",
                     Sites(2) + "X,http://x.jp/,,\r\nY,http://y.jp/,,{$RunningFolder}file.txt/y\r\n"
                                "Z,http://z.jp/,,{$RunningFolder}s1/\r\n",
@@ -371,11 +357,10 @@ TEST_F(BatchProgramTest, RunningFolderDefaultsToTheProgramsFolder) {
         WriteList("list.txt", "A,a,,{$RunningFolder}x\r\nB,b,,{$RunningFolder}x\r\n");
     const TProgramRun run = Run({"--check", list});
     const std::string programFolder = fs::path(QUASTOR_BATCH_PROGRAM).parent_path().string();
-    EXPECT_NE(
-        run.Out.find(
-            "2 行目: エラー: 1 行目 と同じ書き出しフォルダのため、そのページを上書きします: " +
-            programFolder + "/x"),
-        std::string::npos)
+    EXPECT_NE(run.Out.find("2 行目 6 バイト目: エラー: 1 行目 "
+                           "と同じ書き出しフォルダのため、そのページを上書きします: " +
+                           programFolder + "/x"),
+              std::string::npos)
         << run.Out;
 }
 
@@ -383,9 +368,10 @@ TEST_F(BatchProgramTest, VersionAndHelp) {
     EXPECT_EQ(RunProgram({"--version"}, FRoot).Out, "quastor-batch " QUASTOR_VERSION "\n");
     const TProgramRun help = RunProgram({"--help"}, FRoot);
     EXPECT_EQ(help.Exit, 0);
-    for (const char* option : {"--templates", "--link-template", "--page-template", "--links",
-                               "--pages", "--stem", "--memory", "--running-folder", "--seed",
-                               "--check", "--preview", "--quiet", "--sync", "--help", "--version"})
+    for (const char* option :
+         {"--templates", "--link-template", "--page-template", "--links", "--pages", "--stem",
+          "--memory", "--running-folder", "--seed", "--check", "--force", "--encoding", "--preview",
+          "--quiet", "--sync", "--help", "--version"})
         EXPECT_NE(help.Out.find(std::string("  ") + option + " "), std::string::npos) << option;
 }
 

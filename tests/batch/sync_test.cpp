@@ -56,7 +56,10 @@ protected:
         std::vector<std::string> args = {"--templates",      (FRoot / "t.tmpl").string(),
                                          "--running-folder", FRoot.string() + "/",
                                          "--pages",          "2",
-                                         "--quiet"};
+                                         "--quiet",
+                                         // The shared folder is what the check reports as an
+                                         // error: the second site writes over the first.
+                                         "--force"};
         if (sync)
             args.push_back("--sync");
         args.push_back((FRoot / "sites.txt").string());

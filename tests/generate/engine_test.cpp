@@ -1,6 +1,7 @@
 #include "generate/engine.h"
 
 #include "docs/text_files.h"
+#include "generate/link_store.h"
 #include "platform/cp932.h"
 #include "test_support.h"
 #include "text/escape.h"
@@ -376,26 +377,41 @@ TEST_F(EngineTest, LinesEqualIgnoringCaseExcludeEachOther) {
     EXPECT_EQ(Store.At(1).substr(0, 2), "b=");
 }
 
-TEST_F(EngineTest, StoreMatchesSuccessiveSetValueCalls) {
+TEST_F(EngineTest, StoreKeepsOnePageForEveryWholeUrl) {
     SiteList = "X,Url,,{$RunningFolder}X\r\nE,a=b,,{$RunningFolder}E\r\n"
                "Y,URL,,{$RunningFolder}Y\r\nF,A,,{$RunningFolder}F\r\n"
-               "G,a=b,,{$RunningFolder}G\r\nH,,,{$RunningFolder}H\r\nI,,,{$RunningFolder}I";
+               "G,a=b,,{$RunningFolder}G\r\nH,,,{$RunningFolder}H\r\nI,,,{$RunningFolder}I\r\n"
+               "J,a=c,,{$RunningFolder}J\r\nK,http://q.jp/?a=b&c=d,,{$RunningFolder}K";
     Links = 6;
     Run(5);
     TLightStrings expected("=");
-    for (const auto& [folder, url] : std::vector<std::pair<std::string, std::string>>{{"X", "Url"},
-                                                                                      {"E", "a=b"},
-                                                                                      {"Y", "URL"},
-                                                                                      {"F", "A"},
-                                                                                      {"G", "a=b"},
-                                                                                      {"H", ""},
-                                                                                      {"I", ""}})
-        expected.SetValue(url, EscapeLineBreaks(File(folder + "/p1.html")));
+    TPlainPageStore pages(expected);
+    for (const auto& [folder, url] :
+         std::vector<std::pair<std::string, std::string>>{{"X", "Url"},
+                                                          {"E", "a=b"},
+                                                          {"Y", "URL"},
+                                                          {"F", "A"},
+                                                          {"G", "a=b"},
+                                                          {"H", ""},
+                                                          {"I", ""},
+                                                          {"J", "a=c"},
+                                                          {"K", "http://q.jp/?a=b&c=d"}})
+        pages.Set(url, EscapeLineBreaks(File(folder + "/p1.html")));
     EXPECT_EQ(Store.GetText(), expected.GetText());
     EXPECT_EQ(Store.Capacity(), expected.Capacity());
-    // The URL with "=" stays unreachable; "A" took over the entry whose name is "a".
-    EXPECT_EQ(Store.IndexOfName("a=b"), -1);
-    EXPECT_EQ(Store.At(1).substr(0, 2), "A=");
+    // Each URL with "=" keeps a line of its own and is found whole; the later site's page wins.
+    ASSERT_EQ(Store.Count(), 6);
+    const auto shown = [this](const std::string& file) {
+        return UnescapeLineBreaks(EscapeLineBreaks(File(file)));
+    };
+    EXPECT_EQ(Store.At(1).substr(0, 4), "a=b=");
+    EXPECT_EQ(StoredFirstPage(Store, "A=B"), shown("G/p1.html"));
+    EXPECT_EQ(StoredFirstPage(Store, "a=c"), shown("J/p1.html"));
+    EXPECT_EQ(StoredFirstPage(Store, "http://q.jp/?a=b&c=d"), shown("K/p1.html"));
+    // "A" keeps a line of its own; a look-up of it meets the line of "a=b" first, as the store
+    // holds "a=b" first and its text cannot tell the two names apart.
+    EXPECT_EQ(Store.At(2), "A=" + EscapeLineBreaks(File("F/p1.html")));
+    EXPECT_EQ(StoredFirstPage(Store, "http://q.jp/"), "");
 }
 
 TEST_F(EngineTest, StemIsTrimmedAndDefaultsToLink) {

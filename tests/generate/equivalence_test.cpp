@@ -31,7 +31,7 @@ using TLog = std::vector<std::string>;
 // The run read plainly, step by step, with the same choice for empty folders.
 void ReferenceGenerate(const TGenerateInput& in, TRandomSource& random, TLightStrings& store,
                        TLog& log) {
-    store.Clear();
+    TPlainPageStore pages(store);
     std::string stem = TrimSpaces(in.OutputStem);
     if (stem.empty())
         stem = "link";
@@ -65,7 +65,7 @@ void ReferenceGenerate(const TGenerateInput& in, TRandomSource& random, TLightSt
             const std::string page =
                 BuildPage(in.LinkTemplate, in.PageTemplate, candidates, in.LinksPerPage, random);
             if (in.MemoryMode) {
-                store.SetValue(site.URL, EscapeLineBreaks(page));
+                pages.Set(site.URL, EscapeLineBreaks(page));
                 break;
             }
             const std::string path = folder + stem + std::to_string(n) + ".html";
@@ -75,7 +75,7 @@ void ReferenceGenerate(const TGenerateInput& in, TRandomSource& random, TLightSt
                                    : Sjis("リンクファイルの書き出しに失敗しました[")) +
                           path + "]" + (written ? "" : " " + SystemErrorMessage(reason)));
             if (n == 1)
-                store.SetValue(site.URL, EscapeLineBreaks(page));
+                pages.Set(site.URL, EscapeLineBreaks(page));
         }
     }
 }

@@ -1,19 +1,34 @@
 #include "generate/link_store.h"
 
 #include "platform/casefold.h"
+#include "test_support.h"
 #include "text/escape.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
 
 namespace {
 
-// The writer against successive SetValue calls on a real list, over names that collide in every
-// way the list can tell: letter case, "=" inside the name, empty names, a name ending in half a
-// character (whose separator the list then reads as a trail byte), values with CR LF pairs.
-TEST(LinkStoreWriter, EqualsSuccessiveSetValueCalls) {
-    const std::string names[] = {"u", "U", "a=b", "A", "", "x\x81", "X\x81", "=", "v"};
+// Names compared as the store compares them: here only ASCII letters differ in case.
+std::string FoldedForTest(std::string name) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (static_cast<unsigned char>(name[i]) >= 0x81)
+            ++i;
+        else
+            name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    }
+    return name;
+}
+
+// The writer against a plain store of whole names, over names that collide in every way a
+// name=value list could confuse them: letter case, "=" inside the name, a name that is another
+// name followed by "=", empty names, a name ending in half a character (whose separator a list
+// reads as a trail byte), values with CR LF pairs. Every name finds its own value again.
+TEST(LinkStoreWriter, KeepsOneLinePerWholeNameAndFindsIt) {
+    const std::string names[] = {"u", "U", "a=b", "A", "", "x\x81", "X\x81", "=", "v", "a=c"};
     const std::string values[] = {"p",     "q=r",        "\r\n",         "s\r\r\nt",        "=",
                                   "w\x81", "\x81\r\n\n", "\r\na\tb\r\n", "\x81\r\n\t\x81\t"};
     std::mt19937 rng(17);
@@ -22,6 +37,8 @@ TEST(LinkStoreWriter, EqualsSuccessiveSetValueCalls) {
     for (int run = 0; run < 500; ++run) {
         const int calls = run % 12;
         TLightStrings expected("=");
+        TPlainPageStore model(expected);
+        std::map<std::string, std::string> last;
         TLightStrings store("=");
         store.Add("left over from the last run");
         // Announcing too few values must not matter either.
@@ -30,15 +47,34 @@ TEST(LinkStoreWriter, EqualsSuccessiveSetValueCalls) {
         for (int call = 0; call < calls; ++call) {
             const std::string& n = names[name(rng)];
             const std::string& v = values[value(rng)];
-            expected.SetValue(n, v);
+            model.Set(n, v);
             writer.SetValue(n, v);
             // A page escaped straight into its line gives the same line.
             const std::string& page = values[value(rng)];
-            expected.SetValue(n, EscapeLineBreaks(page));
+            model.Set(n, EscapeLineBreaks(page));
             writer.SetEscapedValue(n, page);
+            last[FoldedForTest(n)] = page;
         }
         ASSERT_EQ(store.GetText(), expected.GetText()) << "run " << run;
         EXPECT_EQ(store.Capacity(), expected.Capacity());
+        for (const auto& [folded, page] : last) {
+            // A name that is another name followed by "=" and more is told from it by the
+            // store's order only.
+            const auto extends = [](const std::string& longer, const std::string& shorter) {
+                return longer.starts_with(shorter + "=");
+            };
+            if (std::ranges::any_of(last, [&](const auto& other) {
+                    return extends(other.first, folded) || extends(folded, other.first);
+                }))
+                continue;
+            // The page as the store holds it: escaped, and CR LF pairs deleted from what
+            // escaping left (a CR that is a trail byte).
+            std::string held = EscapeLineBreaks(page);
+            for (std::size_t at = held.find("\r\n"); at != std::string::npos;
+                 at = held.find("\r\n", at))
+                held.erase(at, 2);
+            EXPECT_EQ(StoredFirstPage(store, folded), UnescapeLineBreaks(held)) << folded;
+        }
     }
 }
 
@@ -54,19 +90,20 @@ void PrintTo(const TNamesCase& c, std::ostream* out) {
 
 class DistinctNamesTest : public ::testing::TestWithParam<TNamesCase> {};
 
-// Only names that can never meet may skip the index; whenever the list could find one line
-// under another name, the writer must look.
+// Only names that can never meet may skip the index: whole names, compared ignoring case, so a
+// separator inside a name or half a character at its end does not matter.
 TEST_P(DistinctNamesTest, TellsNamesThatNeverMatch) {
     const TNamesCase& c = GetParam();
-    EXPECT_EQ(TLinkStoreWriter::NamesAreDistinct(c.Names, "="), c.Distinct);
+    EXPECT_EQ(TLinkStoreWriter::NamesAreDistinct(c.Names), c.Distinct);
     if (!c.Distinct)
         return;
-    // Then adding every value gives what SetValue gives.
+    // Then adding every value gives what the store with its index gives.
     TLightStrings expected("=");
     TLightStrings store("=");
+    TLinkStoreWriter indexed(expected, c.Names.size());
     TLinkStoreWriter writer(store, c.Names.size(), true);
     for (const std::string_view name : c.Names) {
-        expected.SetValue(name, "v\r\n");
+        indexed.SetEscapedValue(name, "v\r\n");
         writer.SetEscapedValue(name, "v\r\n");
     }
     EXPECT_EQ(store.GetText(), expected.GetText());
@@ -80,9 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TNamesCase{"LetterCaseTwins", {"a", "b", "A"}, false},
                       TNamesCase{"FullWidthTwins", {"\x82\x81", "\x82\x60"}, false},
                       TNamesCase{"TwoEmpty", {"", "x", ""}, false},
-                      TNamesCase{"SeparatorInside", {"a=b"}, false},
-                      TNamesCase{"SeparatorAsTrailByteIsFine", {"\x81=", "a"}, true},
-                      TNamesCase{"HalfCharacterAtTheEnd", {"x\x81"}, false}),
+                      TNamesCase{"SeparatorInside", {"a=b", "a=c", "a"}, true},
+                      TNamesCase{"SeparatorAsTrailByte", {"\x81=", "a"}, true},
+                      TNamesCase{"HalfCharacterAtTheEnd", {"x\x81", "x"}, true}),
     [](const ::testing::TestParamInfo<TNamesCase>& param) { return param.param.Title; });
 
 } // namespace

@@ -2,7 +2,7 @@
 // draws in the same order (the first places of each page's order drawn from the front, as the
 // engine's drawer does) but builds everything the straightforward way: every site's candidate
 // text split as a list, links filled with the three replace passes, the page with a fourth,
-// files written with SaveTextFile and pages stored with SetValue of EscapeLineBreaks.
+// files written with SaveTextFile and pages stored plainly under their whole URLs.
 
 #include "docs/text_files.h"
 #include "generate/engine.h"
@@ -51,7 +51,7 @@ std::string PlainPage(const TGenerateInput& in, const std::string& candidates,
 }
 
 void PlainGenerate(const TGenerateInput& in, TRandomSource& random, TLightStrings& store) {
-    store.Clear();
+    TPlainPageStore pages(store);
     std::string stem = TrimSpaces(in.OutputStem);
     if (stem.empty())
         stem = "link";
@@ -66,7 +66,7 @@ void PlainGenerate(const TGenerateInput& in, TRandomSource& random, TLightString
                 candidates += other + "\r\n";
         }
         if (in.MemoryMode) {
-            store.SetValue(site.URL, EscapeLineBreaks(PlainPage(in, candidates, random)));
+            pages.Set(site.URL, EscapeLineBreaks(PlainPage(in, candidates, random)));
             continue;
         }
         if (site.Folder.empty())
@@ -80,7 +80,7 @@ void PlainGenerate(const TGenerateInput& in, TRandomSource& random, TLightString
                 break;
             SaveTextFile(folder + stem + std::to_string(n) + ".html", page);
             if (n == 1)
-                store.SetValue(site.URL, EscapeLineBreaks(page));
+                pages.Set(site.URL, EscapeLineBreaks(page));
         }
     }
 }
@@ -150,6 +150,7 @@ TEST_P(ReferenceTest, PagesAndStoredPagesAreByteIdentical) {
         const std::string siteList = AwkwardSiteList(rng, 1 + round % 25);
         TTempFolder engineRoot;
         TTempFolder plainRoot;
+        TTempFolder dryRoot;
         TGenerateInput input;
         input.SiteList = siteList;
         input.LinkTemplate = c.LinkTemplate;
@@ -160,7 +161,7 @@ TEST_P(ReferenceTest, PagesAndStoredPagesAreByteIdentical) {
         input.MemoryMode = c.MemoryMode;
 
         if (c.BlockFolder) {
-            for (const TTempFolder* root : {&engineRoot, &plainRoot})
+            for (const TTempFolder* root : {&engineRoot, &plainRoot, &dryRoot})
                 std::ofstream(root->Path() / "1") << "not a folder";
         }
         const std::string engineFolder = engineRoot.Name();
@@ -168,6 +169,17 @@ TEST_P(ReferenceTest, PagesAndStoredPagesAreByteIdentical) {
         TXoshiroRandom engineRandom(static_cast<std::uint64_t>(round));
         TLightStrings engineStore("=");
         GenerateLinkPages(input, engineRandom, engineStore, {});
+
+        // A dry run, on folders not made yet, draws and stores as the run does and writes
+        // nothing: what a preview shows is what the run writes.
+        const auto before = Tree(dryRoot.Path());
+        const std::string dryFolder = dryRoot.Name();
+        input.RunningFolder = dryFolder;
+        input.DryRun = true;
+        TXoshiroRandom dryRandom(static_cast<std::uint64_t>(round));
+        TLightStrings dryStore("=");
+        GenerateLinkPages(input, dryRandom, dryStore, {});
+        input.DryRun = false;
 
         const std::string plainFolder = plainRoot.Name();
         input.RunningFolder = plainFolder;
@@ -179,7 +191,12 @@ TEST_P(ReferenceTest, PagesAndStoredPagesAreByteIdentical) {
         ASSERT_EQ(engineStore.GetText(), plainStore.GetText());
         ASSERT_EQ(Tree(engineRoot.Path()), Tree(plainRoot.Path()));
         // Both made the same draws, so they stand at the same place afterwards.
-        ASSERT_EQ(engineRandom.Next(), plainRandom.Next());
+        const std::uint64_t next = engineRandom.Next();
+        ASSERT_EQ(next, plainRandom.Next());
+        ASSERT_EQ(dryStore.GetText(), engineStore.GetText());
+        ASSERT_EQ(dryRandom.Next(), next);
+        ASSERT_EQ(Tree(dryRoot.Path()), before);
+        ASSERT_FALSE(fs::exists(dryRoot.Path() / "0"));
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "generate/random.h"
+#include "platform/casefold.h"
+#include "text/light_strings.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,35 @@
 #include <random>
 #include <string>
 #include <vector>
+
+// The store of first pages written plainly: one line per URL, the URL matched whole ignoring
+// letter case against the URLs kept beside the lines, the value's CR LF pairs deleted as
+// SetValue deletes them.
+class TPlainPageStore {
+public:
+    explicit TPlainPageStore(TLightStrings& store) : FStore(store) { FStore.Clear(); }
+    void Set(std::string_view url, std::string_view value) {
+        std::string line = std::string(url) + FStore.Separator();
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n')
+                ++i;
+            else
+                line += value[i];
+        }
+        for (std::size_t i = 0; i < FUrls.size(); ++i) {
+            if (SameTextIgnoreCase(FUrls[i], url)) {
+                FStore.Put(static_cast<int>(i), line);
+                return;
+            }
+        }
+        FUrls.emplace_back(url);
+        FStore.Add(line);
+    }
+
+private:
+    TLightStrings& FStore;
+    std::vector<std::string> FUrls;
+};
 
 // Answers a fixed list of draws (each taken modulo the bound) and records the bounds asked for.
 class TScriptedRandom final : public TRandomSource {

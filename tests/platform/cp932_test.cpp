@@ -102,3 +102,42 @@ TEST(Cp932, SjisTurnsLiteralsIntoCp932) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Cp932Validity, CharactersAreWhatTheCodePageAssigns) {
+    const struct {
+        std::string Text;
+        std::size_t FirstBad;
+    } cases[] = {
+        {"", std::string::npos},
+        {std::string("a\0b", 3), std::string::npos},
+        {Sjis("日本語ｶﾀｶﾅ、①Ⅰ㈱"), std::string::npos},
+        // Both forms of the IBM extensions, a user-defined character, "ソ" with its "\".
+        {"\xFA\x40\xED\x40\xF0\x40\x83\x5C", std::string::npos},
+        {"abcdefghij\x80", 10},
+        {"a\xA0", 1},
+        {"\xFD", 0},
+        {"\x82\xA0\x81", 2},   // a lead byte at the end
+        {"\x82\xA0\x81,x", 2}, // a lead byte before a comma
+        {"\x85\x40", 0},       // a row the code page leaves empty
+        {"\xEF\xBB\xBF"
+         "abc",
+         0}, // the UTF-8 byte-order mark
+        {"\x81\x81\x40\x81", 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindNonCp932(c.Text), c.FirstBad) << testing::PrintToString(c.Text);
+    EXPECT_EQ(FindNonCp932("\x80xyz\x80", 1), 4u);
+    EXPECT_EQ(Cp932CharLength("\x88\x9F", 0), 2);
+    EXPECT_EQ(Cp932CharLength("\xB1", 0), 1);
+    EXPECT_EQ(Cp932CharLength("\x88", 0), 0);
+}
+
+TEST(Cp932Validity, UnmappedCharactersAreToldWhere) {
+    std::vector<std::size_t> unmapped;
+    EXPECT_EQ(Utf8ToCp932("a😀日é\xFF", unmapped), "a?\x93\xFA??");
+    EXPECT_EQ(unmapped, (std::vector<std::size_t>{1, 4, 5}));
+}
+
+} // namespace

@@ -48,6 +48,12 @@ TEST_F(FolderProbeTest, TellsWhatWritingThereWouldMeet) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProbeFolder(Path(c.Folder)), c.Expected) << Cp932ToUtf8(c.Folder);
+    // One prober for all, twice over: what it remembers of the parents changes no answer.
+    TFolderProber prober;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases)
+            EXPECT_EQ(prober.Probe(Path(c.Folder)), c.Expected) << Cp932ToUtf8(c.Folder);
+    }
     // Nothing was created by looking.
     EXPECT_FALSE(fs::exists(FRoot / "dir" / "new"));
 }

@@ -1,4 +1,4 @@
-#include "batch/url_key.h"
+#include "generate/url_key.h"
 
 #include "platform/cp932.h"
 

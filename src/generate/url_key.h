@@ -7,3 +7,5 @@
 // letters, the scheme's default port (http 80, https 443) dropped, and one trailing "/" dropped.
 // The path keeps its letter case, as servers tell "/A" from "/a".
 std::string UrlKey(std::string_view url);
+// The same into a buffer kept from call to call.
+void AssignUrlKey(std::string& key, std::string_view url);

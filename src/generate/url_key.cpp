@@ -1,4 +1,4 @@
-#include "batch/url_key.h"
+#include "generate/url_key.h"
 
 #include "platform/cp932.h"
 
@@ -19,13 +19,25 @@ void LowerAscii(std::string& text) {
 
 std::string UrlKey(std::string_view url) {
     std::string key;
+    AssignUrlKey(key, url);
+    return key;
+}
+
+void AssignUrlKey(std::string& key, std::string_view url) {
+    key.clear();
     std::string_view rest = url;
     const std::size_t schemeEnd = url.find("://");
     if (schemeEnd != std::string_view::npos) {
         std::string scheme(url.substr(0, schemeEnd));
         LowerAscii(scheme);
         rest = url.substr(schemeEnd + 3);
-        const std::size_t authorityEnd = rest.find_first_of("/?#");
+        // A plain loop: find_first_of asks memchr about every byte.
+        std::size_t authorityEnd = 0;
+        while (authorityEnd < rest.size() && rest[authorityEnd] != '/' &&
+               rest[authorityEnd] != '?' && rest[authorityEnd] != '#')
+            ++authorityEnd;
+        if (authorityEnd == rest.size())
+            authorityEnd = std::string_view::npos;
         std::string_view authority = rest.substr(0, authorityEnd);
         rest =
             authorityEnd == std::string_view::npos ? std::string_view{} : rest.substr(authorityEnd);
@@ -40,5 +52,4 @@ std::string UrlKey(std::string_view url) {
     key += rest;
     if (key.ends_with('/'))
         key.pop_back();
-    return key;
 }

@@ -1,0 +1,30 @@
+#include "batch/check_report.h"
+
+#include "platform/cp932.h"
+
+// Built piece by piece: GCC 12 warns falsely on a literal plus a temporary string.
+std::string FormatFinding(const TCheckFinding& finding) {
+    std::string text;
+    if (finding.Line > 0) {
+        text.append(std::to_string(finding.Line)).append(Sjis(" 行目"));
+        if (finding.Column > 0)
+            text.append(" ").append(std::to_string(finding.Column)).append(Sjis(" バイト目"));
+    } else {
+        text.append(Sjis("テンプレート"));
+    }
+    return text.append(": ")
+        .append(SeverityText(finding.Severity))
+        .append(": ")
+        .append(finding.Message);
+}
+
+TCheckReport ReportFindings(const std::vector<TCheckFinding>& findings) {
+    TCheckReport report;
+    for (const TCheckFinding& finding : findings) {
+        ++(finding.Severity == TCheckSeverity::Error ? report.Errors : report.Warnings);
+        report.Text += FormatFinding(finding) + "\n";
+    }
+    report.Text += Sjis("チェック結果: エラー ") + std::to_string(report.Errors) +
+                   Sjis(" 件、警告 ") + std::to_string(report.Warnings) + Sjis(" 件\n");
+    return report;
+}

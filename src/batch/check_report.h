@@ -1,0 +1,18 @@
+#pragma once
+
+#include "generate/site_check.h"
+
+#include <string>
+#include <vector>
+
+// One finding as a line of the report (CP932, no line break): where, how bad, what.
+std::string FormatFinding(const TCheckFinding& finding);
+
+struct TCheckReport {
+    // Every finding a line, then the count line; CP932 with LF.
+    std::string Text;
+    int Errors = 0;
+    int Warnings = 0;
+};
+
+TCheckReport ReportFindings(const std::vector<TCheckFinding>& findings);

@@ -1,0 +1,370 @@
+#include "generate/site_check.h"
+
+#include "generate/earlier_equal.h"
+#include "generate/site_list.h"
+#include "generate/url_key.h"
+#include "platform/casefold.h"
+#include "platform/cp932.h"
+#include "platform/folder_names.h"
+#include "platform/folder_probe.h"
+#include "text/mbstring.h"
+#include "text/replace.h"
+#include "text/utf8_input.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr std::string_view RunningFolderTag = "{$RunningFolder}";
+
+// The order of a line's findings: what is wrong with its bytes first, then its fields in order,
+// then what it shares with other lines.
+enum TRank {
+    NulByte,
+    NotCp932,
+    Utf8,
+    Blank,
+    NoName,
+    NoUrl,
+    Folder,
+    SameFolder,
+    SameUrl,
+    SameName,
+    ShortOfSites,
+    Template
+};
+
+// Texts made once: a long list may repeat a finding on every line.
+struct TTexts {
+    std::string Line = Sjis(" 行目");
+    std::string Blank = Sjis(
+        "空行です: ほかのサイトのページに中身の空のリンク (<a href=\"\"></a> など) が入ります");
+    std::string BlankSkipped = Sjis(" (この行自体は書き出しフォルダがないため飛ばされます)");
+    std::string NoName = Sjis("サイト名がありません");
+    std::string NoUrl = Sjis("URL がありません");
+    std::string NoFolder = Sjis("書き出しフォルダが空のため、このサイトは飛ばされます");
+    std::string Spaces =
+        Sjis("書き出しフォルダの先頭か末尾に空白があり、空白もフォルダ名になります: [");
+    std::string Relative = Sjis("書き出しフォルダが相対パスのため、ページは実行時のフォルダの下に"
+                                "書き出されます: ");
+    std::string NotCreatable = Sjis("フォルダを作成できません: ");
+    std::string NotWritable = Sjis("フォルダに書き込めません: ");
+    std::string SameFolder = Sjis(" と同じ書き出しフォルダのため、そのページを上書きします: ");
+    std::string SameUrl = Sjis(" と同じ URL です: ");
+    std::string SameName = Sjis(" と同じサイト名です (大文字小文字を除く): ");
+    std::string Nul = Sjis("NUL バイト (0x00) があります: ここから後の行はリンク先に選ばれず、"
+                           "フォルダやファイルの名前にも使えません");
+    std::string NotCp932 = Sjis("CP932 の文字にならないバイト (0x");
+    std::string NotCp932End = Sjis(") があります: 後ろのコンマや文字が崩れて読まれます");
+    std::string Utf8 = Sjis("サイトリストが UTF-8 で書かれています (CP932 として読むと文字化けし"
+                            "ます): CP932 で保存し直すか、UTF-8 として読み込んで変換してください");
+};
+
+struct TRankedFinding {
+    TCheckFinding Finding;
+    TRank Rank;
+};
+
+struct TFields {
+    std::string_view Name, Url, RawFolder;
+    int UrlColumn = 0, FolderColumn = 0;
+};
+
+TFields CutFields(std::string_view line) {
+    std::string_view work = line;
+    const auto column = [&] { return static_cast<int>(line.size() - work.size()) + 1; };
+    TFields fields;
+    fields.Name = CutTokenView(work, ",");
+    fields.UrlColumn = column();
+    fields.Url = CutTokenView(work, ",");
+    CutTokenView(work, ",");
+    fields.FolderColumn = column();
+    fields.RawFolder = CutTokenView(work, ",");
+    return fields;
+}
+
+// The placeholder is ASCII, and letter case aside only ASCII can match it byte for byte.
+bool StartsWithTag(std::string_view text) {
+    if (text.size() < RunningFolderTag.size())
+        return false;
+    for (std::size_t i = 0; i < RunningFolderTag.size(); ++i) {
+        const auto lower = [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        };
+        if (lower(text[i]) != lower(RunningFolderTag[i]))
+            return false;
+    }
+    return true;
+}
+
+bool HasOuterSpaces(std::string_view field) {
+    if (field.empty())
+        return false;
+    const auto space = [](char c) { return c == ' ' || c == '\x40' || c == '\x81'; };
+    if (!space(field.front()) && !space(field.back()))
+        return false;
+    return TrimSpaces(field).size() != field.size();
+}
+
+class TChecker {
+public:
+    explicit TChecker(const TCheckInput& input)
+        : FInput(input), FHasNul(input.SiteList.find('\0') != std::string_view::npos),
+          FFirstBadByte(FindNonCp932(input.SiteList)) {
+        // Room taken once: arrays that grow by doubling copy themselves and, for a moment,
+        // take room twice. Pages of the room that stay unused cost no memory.
+        FLineStarts.reserve(input.SiteList.size() / 16 + 1);
+        for (std::string_view rest = input.SiteList; !rest.empty(); CutLineView(rest))
+            FLineStarts.push_back(static_cast<std::size_t>(rest.data() - input.SiteList.data()));
+        for (std::vector<std::uint64_t>* records : {&FFolders, &FUrls, &FNames})
+            records->reserve(FLineStarts.size());
+    }
+
+    std::vector<TCheckFinding> Run() {
+        CheckTemplates();
+        const int count = static_cast<int>(FLineStarts.size());
+        for (int index = 0; index < count; ++index)
+            CheckLine(index);
+        if (FFirstNotCp932 > 0 && ReadsAsUtf8(FInput.SiteList)) {
+            ReplaceLineFindingsWithUtf8();
+        } else {
+            AddRepeats();
+            // A zero byte cuts every site's candidates short; that finding says why, and
+            // counting the sites left would only repeat it on other lines.
+            if (!FHasNul && MaySiteBeShortOfOthers())
+                AddShortOfSites();
+        }
+        std::ranges::stable_sort(FFindings, [](const TRankedFinding& a, const TRankedFinding& b) {
+            return a.Finding.Line != b.Finding.Line ? a.Finding.Line < b.Finding.Line
+                                                    : a.Rank < b.Rank;
+        });
+        std::vector<TCheckFinding> findings;
+        findings.reserve(FFindings.size());
+        for (TRankedFinding& f : FFindings)
+            findings.push_back(std::move(f.Finding));
+        return findings;
+    }
+
+private:
+    std::string_view Line(int index) const {
+        std::string_view rest =
+            FInput.SiteList.substr(FLineStarts[static_cast<std::size_t>(index)]);
+        return CutLineView(rest);
+    }
+
+    void Add(int line, int column, TRank rank, TCheckSeverity severity, std::string message) {
+        FFindings.push_back({{line, column, severity, std::move(message)}, rank});
+    }
+
+    void CheckTemplates() {
+        if (FindIgnoreCase(FInput.PageTemplate, "{$Links}") == std::string_view::npos)
+            Add(0, 0, Template, TCheckSeverity::Error,
+                Sjis("ページテンプレートに {$Links} がないため、どのページにもリンクが入りません"));
+        if (FindIgnoreCase(FInput.LinkTemplate, "{$URL}") == std::string_view::npos)
+            Add(0, 0, Template, TCheckSeverity::Warning,
+                Sjis("リンクテンプレートに {$URL} がないため、リンクにサイトの URL が入りません"));
+    }
+
+    void CheckBytes(int line, std::string_view text) {
+        if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+            Add(line, static_cast<int>(nul) + 1, NulByte, TCheckSeverity::Error, FTexts.Nul);
+        // Only the lines from the first bad byte of the whole list on need a look of their own.
+        if (FFirstBadByte == std::string_view::npos ||
+            text.data() + text.size() <= FInput.SiteList.data() + FFirstBadByte)
+            return;
+        const std::size_t bad = FindNonCp932(text);
+        if (bad == std::string_view::npos)
+            return;
+        if (FFirstNotCp932 == 0)
+            FFirstNotCp932 = line;
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(text[bad]));
+        Add(line, static_cast<int>(bad) + 1, NotCp932, TCheckSeverity::Error,
+            FTexts.NotCp932 + hex + FTexts.NotCp932End);
+    }
+
+    void CheckLine(int index) {
+        const int line = index + 1;
+        const std::string_view text = Line(index);
+        if (text.empty()) {
+            Add(line, 0, Blank, TCheckSeverity::Warning,
+                FInput.MemoryMode ? FTexts.Blank : FTexts.Blank + FTexts.BlankSkipped);
+            return;
+        }
+        CheckBytes(line, text);
+        const TFields fields = CutFields(text);
+        if (fields.Name.empty()) {
+            Add(line, 1, NoName, TCheckSeverity::Warning, FTexts.NoName);
+            ++FNamelessLines;
+        } else
+            FNames.push_back(HashRecord(fields.Name, static_cast<std::uint32_t>(index)));
+        if (fields.Url.empty()) {
+            Add(line, fields.UrlColumn, NoUrl, TCheckSeverity::Warning, FTexts.NoUrl);
+        } else {
+            AssignUrlKey(FKey, fields.Url);
+            FUrls.push_back(ExactHashRecord(FKey, static_cast<std::uint32_t>(index)));
+        }
+        if (!FInput.MemoryMode)
+            CheckFolder(index, fields);
+    }
+
+    // A site's candidates are at least the lines not equal to its own, and equal lines have
+    // equal names: unless one name (or no name) stands on nearly every line, no site of a list
+    // longer than the links of a page can be short of others, and the list need not be taken
+    // apart as a run takes it.
+    bool MaySiteBeShortOfOthers() const {
+        int largest = std::max(FNamelessLines, 1);
+        std::vector<std::pair<int, int>> firsts(FNameRepeats.size());
+        for (std::size_t i = 0; i < FNameRepeats.size(); ++i)
+            firsts[i] = {FNameRepeats[i].second, FNameRepeats[i].first};
+        std::ranges::sort(firsts);
+        for (std::size_t run = 0; run < firsts.size();) {
+            std::size_t end = run;
+            while (end < firsts.size() && firsts[end].first == firsts[run].first)
+                ++end;
+            largest = std::max(largest, static_cast<int>(end - run) + 1);
+            run = end;
+        }
+        return static_cast<int>(FLineStarts.size()) - largest < FInput.LinksPerPage;
+    }
+
+    void AddShortOfSites() {
+        const TSiteList sites(FInput.SiteList);
+        for (int index = 0; index < sites.LineCount(); ++index) {
+            const int others = sites.CandidateCount(index);
+            if (sites.Line(index).empty() || others >= FInput.LinksPerPage)
+                continue;
+            Add(index + 1, 0, ShortOfSites, TCheckSeverity::Warning,
+                Sjis("ほかのサイトが ") + std::to_string(others) + Sjis(" 行しかないため、") +
+                    std::to_string(FInput.LinksPerPage - others) +
+                    Sjis(" 本のリンクが空になります"));
+        }
+    }
+
+    void ExpandFolder(std::string_view rawFolder, std::string& folder) const {
+        folder.clear();
+        // Nearly every folder is the placeholder and a plain name: no search is needed then.
+        if (StartsWithTag(rawFolder) &&
+            rawFolder.find('{', RunningFolderTag.size()) == std::string_view::npos) {
+            folder.append(FInput.RunningFolder).append(rawFolder.substr(RunningFolderTag.size()));
+            return;
+        }
+        AppendReplaced(folder, rawFolder, RunningFolderTag, FInput.RunningFolder, true);
+    }
+
+    void CheckFolder(int index, const TFields& fields) {
+        const int line = index + 1;
+        ExpandFolder(fields.RawFolder, FFolder);
+        if (FFolder.empty()) {
+            Add(line, fields.FolderColumn, Folder, TCheckSeverity::Error, FTexts.NoFolder);
+            return;
+        }
+        if (HasOuterSpaces(fields.RawFolder))
+            Add(line, fields.FolderColumn, Folder, TCheckSeverity::Warning,
+                FTexts.Spaces + FFolder + "]");
+        if (!IsAbsolutePath(FFolder)) {
+            if (FCurrentFolder.empty())
+                FCurrentFolder = CurrentFolder();
+            Add(line, fields.FolderColumn, Folder, TCheckSeverity::Warning,
+                FTexts.Relative + FCurrentFolder + FFolder);
+        }
+        FKey.clear();
+        AppendFolderKey(FKey, FFolder);
+        FFolders.push_back(ExactHashRecord(FKey, static_cast<std::uint32_t>(index)));
+        switch (FProber.Probe(FFolder)) {
+        case TFolderProbe::NotCreatable:
+            Add(line, fields.FolderColumn, Folder, TCheckSeverity::Error,
+                FTexts.NotCreatable + FFolder);
+            break;
+        case TFolderProbe::NotWritable:
+            Add(line, fields.FolderColumn, Folder, TCheckSeverity::Error,
+                FTexts.NotWritable + FFolder);
+            break;
+        case TFolderProbe::Writable:
+        case TFolderProbe::Creatable:
+            break;
+        }
+    }
+
+    // Valid UTF-8 that is not CP932 shows on nearly every line, and fields read from it are
+    // mojibake: one finding says it all, at the first line whose bytes give it away and its
+    // first character beyond ASCII.
+    void ReplaceLineFindingsWithUtf8() {
+        std::erase_if(FFindings, [](const TRankedFinding& f) { return f.Finding.Line > 0; });
+        FFolders.clear();
+        FUrls.clear();
+        FNames.clear();
+        const std::string_view text = Line(FFirstNotCp932 - 1);
+        std::size_t at = 0;
+        while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80)
+            ++at;
+        Add(FFirstNotCp932, static_cast<int>(at) + 1, Utf8, TCheckSeverity::Error, FTexts.Utf8);
+    }
+
+    std::string LineRef(int line) const { return std::to_string(line) + FTexts.Line; }
+
+    void AddRepeats() {
+        const auto exact = [](const std::string& a, const std::string& b) { return a == b; };
+        const auto fieldsOf = [this](int index) { return CutFields(Line(index)); };
+        for (const auto& [index, first] : FindEarlierEquals(
+                 std::move(FFolders),
+                 [&](int i) {
+                     std::string folder;
+                     std::string key;
+                     ExpandFolder(fieldsOf(i).RawFolder, folder);
+                     AppendFolderKey(key, folder);
+                     return key;
+                 },
+                 exact)) {
+            const TFields fields = fieldsOf(index);
+            ExpandFolder(fields.RawFolder, FFolder);
+            Add(index + 1, fields.FolderColumn, SameFolder, TCheckSeverity::Error,
+                LineRef(first + 1) + FTexts.SameFolder + FFolder);
+        }
+        for (const auto& [index, first] : FindEarlierEquals(
+                 std::move(FUrls), [&](int i) { return UrlKey(fieldsOf(i).Url); }, exact))
+            Add(index + 1, 0, SameUrl, TCheckSeverity::Warning,
+                LineRef(first + 1) + FTexts.SameUrl + std::string(fieldsOf(index).Url));
+        FNameRepeats = FindEarlierEquals(
+            std::move(FNames), [&](int i) { return std::string(fieldsOf(i).Name); },
+            [](const std::string& a, const std::string& b) { return SameTextIgnoreCase(a, b); });
+        for (const auto& [index, first] : FNameRepeats)
+            Add(index + 1, 0, SameName, TCheckSeverity::Warning,
+                LineRef(first + 1) + FTexts.SameName + std::string(fieldsOf(index).Name));
+    }
+
+    const TCheckInput& FInput;
+    const bool FHasNul;
+    // Offset of the first byte of the list that is no CP932 character; npos when none.
+    const std::size_t FFirstBadByte;
+    // Where each line starts: a line is cut again when it is needed, which costs less than
+    // keeping a million of them.
+    std::vector<std::size_t> FLineStarts;
+    int FNamelessLines = 0;
+    // Each line repeating an earlier line's name, with the first line of that name.
+    std::vector<std::pair<int, int>> FNameRepeats;
+    TTexts FTexts;
+    TFolderProber FProber;
+    std::vector<TRankedFinding> FFindings;
+    // HashRecord of each line's key, for the lines that have one.
+    std::vector<std::uint64_t> FFolders;
+    std::vector<std::uint64_t> FUrls;
+    std::vector<std::uint64_t> FNames;
+    // The first line with a byte that is not CP932; 0 when none.
+    int FFirstNotCp932 = 0;
+    std::string FCurrentFolder;
+    // Buffers kept from line to line.
+    std::string FFolder;
+    std::string FKey;
+};
+
+} // namespace
+
+std::vector<TCheckFinding> CheckSiteList(const TCheckInput& input) {
+    return TChecker(input).Run();
+}
+
+std::string SeverityText(TCheckSeverity severity) {
+    return Sjis(severity == TCheckSeverity::Error ? "エラー" : "警告");
+}

@@ -1,0 +1,77 @@
+#include "platform/folder_names.h"
+
+#include "platform/cp932.h"
+#include "platform/files.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// The parts between the delimiters of the path, walked on character boundaries.
+template <class TVisit> void ForEachPart(std::string_view path, const TVisit& visit) {
+    if constexpr (PathDelim == '/') {
+        // '/' is never a trail byte, so no character needs a look of its own.
+        for (std::size_t start = 0;;) {
+            const std::size_t end = path.find('/', start);
+            visit(path.substr(start, end == std::string_view::npos ? end : end - start));
+            if (end == std::string_view::npos)
+                return;
+            start = end + 1;
+        }
+    }
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size();) {
+        if (i == path.size() || IsPathDelimiterAt(path, i)) {
+            visit(path.substr(start, i - start));
+            start = i + 1;
+            ++i;
+            continue;
+        }
+        i += IsLeadByte(path[i]) && i + 1 < path.size() ? 2 : 1;
+    }
+}
+
+} // namespace
+
+bool IsPathDelimiterAt(std::string_view path, std::size_t offset) {
+    const char c = path[offset];
+    return c == '/' || c == PathDelim;
+}
+
+bool IsAbsolutePath(std::string_view path) {
+#ifdef _WIN32
+    if (path.size() >= 3 && path[1] == ':' && IsPathDelimiterAt(path, 2))
+        return true;
+    return path.size() >= 2 && IsPathDelimiterAt(path, 0) && IsPathDelimiterAt(path, 1);
+#else
+    return !path.empty() && path[0] == '/';
+#endif
+}
+
+void AppendFolderKey(std::string& key, std::string_view folder) {
+    const std::size_t start = key.size();
+    const bool rooted = !folder.empty() && IsPathDelimiterAt(folder, 0);
+    if (rooted)
+        key += PathDelim;
+    bool first = true;
+    ForEachPart(folder, [&](std::string_view part) {
+        if (part.empty() || part == ".")
+            return;
+        if (!first)
+            key += PathDelim;
+        key.append(part);
+        first = false;
+    });
+    // A name of only "." parts is the current folder itself.
+    if (key.size() == start && !folder.empty())
+        key += '.';
+}
+
+std::string CurrentFolder() {
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (error)
+        return {};
+    return IncludeTrailingPathDelimiter(Utf8ToCp932(current.string()));
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// How a folder name typed into a site list is read here, from its text alone.
+
+// True when the character at the offset, which must start a character, separates the parts of a
+// path: '/' here; on Windows '\' too, which is also the trail byte of some double-byte
+// characters, hence the boundary.
+bool IsPathDelimiterAt(std::string_view path, std::size_t offset);
+
+// True when the path does not depend on the current folder.
+bool IsAbsolutePath(std::string_view path);
+
+// Appends the form in which two names of one folder look alike as far as their text can tell:
+// "." parts dropped, a run of delimiters made one, no delimiter at the end ("/" stays "/").
+// ".." parts stay, as behind a link they lead elsewhere than the text suggests.
+void AppendFolderKey(std::string& key, std::string_view folder);
+
+// The process's current folder (CP932), ending in the delimiter; empty when it cannot be told.
+std::string CurrentFolder();

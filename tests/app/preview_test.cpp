@@ -1,0 +1,36 @@
+#include "form1_fixture.h"
+#include "generate/link_store.h"
+#include "ui/controls.h"
+#include "ui/editor.h"
+#include "ui/list_view.h"
+#include "ui/spin_edit.h"
+#include "ui/toolbar.h"
+
+namespace {
+
+// URLs with query strings, which hold "=", preview their own first pages; two that differ only
+// after the "=" do not share one.
+TEST_F(Form1Test, PreviewOfSitesWhoseUrlsHoldEquals) {
+    Form->edSiteList->SetText("A,http://a.jp/?id=1\r\nB,http://a.jp/?id=2\r\n"
+                              "C,http://c.jp/?a=b&c=d\r\nD,http://d.jp/");
+    Form->edLinkTemplate->SetText("{$Name}");
+    Form->edPageTemplate->SetText("[{$Links}]");
+    Form->seLinkCounts->SetValue(3);
+    Form->cbMemoryMode->SetChecked(true);
+    Responder.QueueAnswer(TModalResult::Yes);
+    RunToEnd();
+    ASSERT_EQ(Form->LinkSources()->Count(), 4);
+    const char* names[] = {"A", "B", "C", "D"};
+    for (int row = 0; row < 4; ++row) {
+        Form->lvSiteList->SelectRow(row);
+        const std::string shown = Form->edLinkHTML->Text();
+        // Every other site once, its own name never.
+        EXPECT_EQ(shown.size(), std::string("[X\r\nY\r\nZ\r\n]").size()) << shown;
+        EXPECT_EQ(shown.find(names[row]), std::string::npos) << shown;
+        // The store keeps its text form: the whole URL, "=", the escaped page.
+        const std::string url = Form->edSiteList->Lines(row).substr(2);
+        EXPECT_EQ(Form->LinkSources()->At(row).substr(0, url.size() + 1), url + "=");
+    }
+}
+
+} // namespace

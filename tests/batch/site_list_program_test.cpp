@@ -1,0 +1,106 @@
+// What the program makes of site lists before it runs them: the check's findings and --force,
+// stems that would leave the folders, previews of the page a run writes, UTF-8 lists.
+
+#include "program_fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+TEST_F(BatchProgramTest, ForceRunsAListWithErrors) {
+    const std::string list =
+        WriteList("list.txt", Sites(2) + "X\x81,http://x.jp/,,{$RunningFolder}x\r\n");
+    const TProgramRun stopped = Run({"--running-folder", Folder("out"), list});
+    EXPECT_EQ(stopped.Exit, 1);
+    EXPECT_EQ(stopped.Out, "");
+    EXPECT_FALSE(fs::exists(Folder("out")));
+    EXPECT_NE(stopped.Err.find("3 行目 2 バイト目: エラー: CP932 の文字にならないバイト (0x81)"),
+              std::string::npos)
+        << stopped.Err;
+
+    const TProgramRun forced = Run({"--force", "--running-folder", Folder("out"), list});
+    EXPECT_EQ(forced.Exit, 1) << "the line without a folder is still skipped";
+    EXPECT_NE(forced.Err.find("チェック結果: エラー 2 件"), std::string::npos) << forced.Err;
+    EXPECT_EQ(Files(Folder("out")).size(), 2u);
+    EXPECT_NE(forced.Out.find("完了: サイト 3、書き出し 2 ページ"), std::string::npos)
+        << forced.Out;
+}
+
+TEST_F(BatchProgramTest, StemFromASetFileThatLeavesTheFolderIsRefused) {
+    TSetFile set = Set(Sites(2));
+    set.LinkFileName = "../evil";
+    const TProgramRun run = Run({"--running-folder", Folder("out"), WriteSet("s.vqk", set)});
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_NE(run.Err.find("書き出しファイル名にフォルダの区切り"), std::string::npos) << run.Err;
+    EXPECT_FALSE(fs::exists(FRoot / "evil1.html"));
+    EXPECT_FALSE(fs::exists(Folder("out")));
+}
+
+// The preview prints the page 1 the same run writes, whatever the pages per site, and finds the
+// site by a URL with "=" in it; a site without a folder, which the run skips, draws nothing.
+TEST_F(BatchProgramTest, PreviewOfAnySiteEqualsThePageTheRunWrites) {
+    const std::string list = WriteList("list.txt", "A,http://a.jp/?id=1,,{$RunningFolder}a\r\n"
+                                                   "NoFolder,http://n.jp/\r\n"
+                                                   "B,http://a.jp/?id=2,,{$RunningFolder}b\r\n"
+                                                   "C,http://c.jp/?a=b&c=d,,{$RunningFolder}c\r\n"
+                                                   "D,http://d.jp/,,{$RunningFolder}d\r\n");
+    for (const char* pages : {"1", "3"}) {
+        const std::string out = Folder(std::string("out") + pages);
+        ASSERT_EQ(Run({"--force", "--seed", "11", "--links", "2", "--pages", pages,
+                       "--running-folder", out, list})
+                      .Exit,
+                  1);
+        for (const auto& [site, folder] :
+             std::vector<std::pair<std::string, std::string>>{{"http://a.jp/?id=1", "a"},
+                                                              {"http://A.JP/?id=2", "b"},
+                                                              {"http://c.jp/?a=b&c=d", "c"},
+                                                              {"D", "d"}}) {
+            std::string written = Files(out).at(folder + "/link1.html");
+            written.erase(std::remove(written.begin(), written.end(), '\r'), written.end());
+            const TProgramRun preview = Run({"--seed", "11", "--links", "2", "--pages", pages,
+                                             "--running-folder", out, "--preview", site, list});
+            EXPECT_EQ(preview.Exit, 0) << preview.Err;
+            EXPECT_EQ(Utf8ToCp932(preview.Out), written) << site << " pages " << pages;
+        }
+        EXPECT_EQ(Files(out).size(), 4u * static_cast<std::size_t>(std::stoi(pages)));
+    }
+    const TProgramRun none = Run({"--preview", "NoFolder", "--running-folder", Folder("x"), list});
+    EXPECT_EQ(none.Exit, 1);
+    EXPECT_NE(none.Err.find("このサイトのページは作られません"), std::string::npos) << none.Err;
+}
+
+TEST_F(BatchProgramTest, Utf8ListsAreConvertedWithOrWithoutAByteOrderMark) {
+    ASSERT_EQ(
+        Run({"--seed", "3", "--running-folder", Folder("cp932"), WriteList("cp932.txt", Sites(5))})
+            .Exit,
+        0);
+    for (const std::string& bom : {std::string(), std::string("\xEF\xBB\xBF")}) {
+        const std::string out = Folder(bom.empty() ? "plain" : "bom");
+        const TProgramRun run = Run(
+            {"--seed", "3", "--running-folder", out, WriteList("utf8.txt", bom + Utf8Sites(5))});
+        EXPECT_EQ(run.Exit, 0) << run.Err;
+        EXPECT_EQ(run.Err,
+                  "quastor-batch: サイトリストを UTF-8 として読み、CP932 に変換しました\n");
+        // The pages are those of the same list in CP932.
+        EXPECT_EQ(Files(out), Files(Folder("cp932")));
+    }
+    // Characters CP932 has no form for become "?", and their lines are named.
+    const TProgramRun lossy =
+        Run({"--check", "--running-folder", Folder("x"),
+             WriteList("lossy.txt", Utf8Sites(2) + "😀,http://e.jp/,,{$RunningFolder}e\r\n"
+                                                   "X,http://x.jp/,é,{$RunningFolder}x\r\n"
+                                                   "Y,http://y.jp/,Ω😀,{$RunningFolder}y\r\n")});
+    EXPECT_EQ(lossy.Exit, 0) << lossy.Out;
+    EXPECT_EQ(lossy.Err, "quastor-batch: サイトリストを UTF-8 として読み、CP932 に変換しました\n"
+                         "CP932 にない文字を「?」にした行: 3 4 5\n");
+    // Told to read CP932, the same bytes stay as they are and the check says what they are.
+    const TProgramRun asIs = Run({"--encoding", "cp932", "--running-folder", Folder("raw"),
+                                  WriteList("utf8.txt", Utf8Sites(3))});
+    EXPECT_EQ(asIs.Exit, 1);
+    EXPECT_NE(asIs.Err.find("1 行目 1 バイト目: エラー: サイトリストが UTF-8 で書かれています"),
+              std::string::npos)
+        << asIs.Err;
+    EXPECT_FALSE(fs::exists(Folder("raw")));
+}
+
+} // namespace
