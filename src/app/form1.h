@@ -126,7 +126,7 @@ public:
     TLightStrings* PageTemplates() const { return FPageTemplates.get(); }
     const std::string& LinkTempName() const { return FLinkTempName; }
     const std::string& PageTempName() const { return FPageTempName; }
-    TRandomSource& Random() { return FRandom; }
+    TXoshiroRandom& Random() { return FRandom; }
 
     TImageList* ImageList1 = nullptr;
     TToolBar* ToolBar1 = nullptr;

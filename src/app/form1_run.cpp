@@ -44,6 +44,9 @@ std::string Clock(double seconds) {
 
 void TForm1::BuildRunDisplay() {
     FTombolaHint = tbTombola->toolTip();
+    // What a run could not do stands out among thousands of written pages.
+    edLogs->SetAlertWords(
+        {Sjis("失敗しました"), Sjis("できませんでした"), Sjis("書き出しませんでした")});
     FRunProgress = new QProgressBar(StatusBar1);
     FRunProgress->setObjectName(QStringLiteral("RunProgress"));
     FRunProgress->setFixedWidth(160);

@@ -171,6 +171,15 @@ void TEditor::ContentsChanged(int /*position*/, int removed, int added) {
     }
 }
 
+void TEditor::SetAlertWords(const std::vector<std::string>& words) {
+    QStringList alert;
+    for (const std::string& word : words) {
+        alert.append(ToQString(word));
+    }
+    static_cast<TEditorDocumentLayout*>(document()->documentLayout())->SetAlertWords(alert);
+    viewport()->update();
+}
+
 void TEditor::SetShowLineNumbers(bool show) {
     FShowLineNumbers = show;
     MarginsChanged();

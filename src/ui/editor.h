@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TEditorFindBar;
 class TEditorRuler;
@@ -74,6 +75,9 @@ public:
 
     bool ShowLineNumbers() const { return FShowLineNumbers; }
     void SetShowLineNumbers(bool show);
+    // Lines holding any of these words (CP932) are drawn in red over their other colours, so
+    // that failures stand out in a long log.
+    void SetAlertWords(const std::vector<std::string>& words);
     int TextMargin() const { return FTextMargin; }
     void SetTextMargin(int margin);
     // Pixels left of the text: the text margin plus the line-number bar when shown.

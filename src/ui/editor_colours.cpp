@@ -10,6 +10,7 @@ namespace {
 
 const QColor UrlColour(0, 0, 255);
 const QColor MailColour(0, 128, 128);
+const QColor AlertColour(204, 0, 0);
 
 QTextCharFormat ColourFormat(const QColor& colour, bool bold) {
     QTextCharFormat format;
@@ -30,7 +31,7 @@ const std::array<QTextCharFormat, 4>& BracketFormats() {
 
 } // namespace
 
-QList<QTextLayout::FormatRange> LineFormats(const QString& line) {
+QList<QTextLayout::FormatRange> LineFormats(const QString& line, const QStringList& alertWords) {
     QList<QTextLayout::FormatRange> formats;
     for (const TBracketSpan& span : FindBrackets(line)) {
         formats.append({span.Start, span.Length, BracketFormats()[span.Pair]});
@@ -41,6 +42,12 @@ QList<QTextLayout::FormatRange> LineFormats(const QString& line) {
             {link.Start, link.Length,
              ColourFormat(link.Kind == TTokenKind::Mail ? MailColour : UrlColour, false)});
     }
+    for (const QString& word : alertWords) {
+        if (line.contains(word)) {
+            formats.append({0, static_cast<int>(line.size()), ColourFormat(AlertColour, false)});
+            break;
+        }
+    }
     return formats;
 }
 
@@ -49,7 +56,7 @@ TEditorDocumentLayout::TEditorDocumentLayout(QTextDocument* document)
 
 void TEditorDocumentLayout::ColourLine(const QTextBlock& block) const {
     QTextLayout* layout = block.layout();
-    QList<QTextLayout::FormatRange> formats = LineFormats(block.text());
+    QList<QTextLayout::FormatRange> formats = LineFormats(block.text(), FAlertWords);
     if (layout->formats() == formats) {
         return;
     }

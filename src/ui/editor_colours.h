@@ -2,12 +2,15 @@
 
 #include <QList>
 #include <QPlainTextDocumentLayout>
+#include <QStringList>
 #include <QTextLayout>
 
 class QTextBlock;
 
-// The colours of one line of an editor: bracket pairs, then links over them.
-QList<QTextLayout::FormatRange> LineFormats(const QString& line);
+// The colours of one line of an editor: bracket pairs, then links over them; a line holding an
+// alert word is red all through.
+QList<QTextLayout::FormatRange> LineFormats(const QString& line,
+                                            const QStringList& alertWords = {});
 
 // The editors' document layout. A line takes its colours just before its first layout: only the
 // lines the editor shows or measures are ever coloured, and each is shaped once, so a text of
@@ -20,6 +23,8 @@ public:
     // Gives a line its colours when they changed. A line already laid out is laid out again when
     // it is next measured or drawn.
     void ColourLine(const QTextBlock& block) const;
+    // Lines coloured from now on take these into account.
+    void SetAlertWords(QStringList words) { FAlertWords = std::move(words); }
 
 protected:
     void documentChanged(int from, int removed, int added) override;
@@ -36,4 +41,5 @@ private:
     // The line whose colours are being handed over; -1 when none is.
     mutable int FOwnFrom = -1;
     mutable int FOwnLength = 0;
+    QStringList FAlertWords;
 };

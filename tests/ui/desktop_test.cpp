@@ -5,8 +5,8 @@
 #include "ui/test_responder.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QDropEvent>
+#include <QLocale>
 #include <QMimeData>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -166,8 +166,8 @@ TEST_F(DesktopTest, ASavedNameWithoutExtensionTakesTheChosenTypes) {
         const char* Typed;
         const char* Saved;
     } cases[] = {
-        {1, "/d/myset", "/d/myset.vqk"},  {2, "/d/list", "/d/list.txt"},
-        {3, "/d/any", "/d/any.vqk"},      {2, "/d/keep.dat", "/d/keep.dat"},
+        {1, "/d/myset", "/d/myset.vqk"},     {2, "/d/list", "/d/list.txt"},
+        {3, "/d/any", "/d/any.vqk"},         {2, "/d/keep.dat", "/d/keep.dat"},
         {1, "/d.x/plain", "/d.x/plain.vqk"},
     };
     for (const auto& c : cases) {

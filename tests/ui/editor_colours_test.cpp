@@ -1,4 +1,5 @@
 #include "ui/editor.h"
+#include "ui/editor_colours.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -110,6 +111,25 @@ TEST_F(EditorColoursTest, AnEditUnderWayIsReportedWhenItEnds) {
     EXPECT_EQ(formats[0].start, 0);
     EXPECT_EQ(formats[1].start, 4);
     EXPECT_EQ(formats[2].start, 8);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AlertLinesTest, ALineHoldingAnAlertWordIsRedAllThrough) {
+    const QStringList alerts = {QString::fromUtf8("失敗しました")};
+    const QString failed = QString::fromUtf8("[12:00] : 書き出しに失敗しました[a/(b).html]");
+    const QList<QTextLayout::FormatRange> formats = LineFormats(failed, alerts);
+    ASSERT_FALSE(formats.isEmpty());
+    // The last range wins where ranges meet: the whole line, in red.
+    EXPECT_EQ(formats.last().start, 0);
+    EXPECT_EQ(formats.last().length, failed.size());
+    EXPECT_EQ(formats.last().format.foreground().color(), QColor(204, 0, 0));
+    const QString written = QString::fromUtf8("[12:00] : 書き出しました[a/(b).html]");
+    for (const QTextLayout::FormatRange& range : LineFormats(written, alerts)) {
+        EXPECT_NE(range.format.foreground().color(), QColor(204, 0, 0));
+    }
 }
 
 } // namespace
