@@ -191,8 +191,9 @@ private:
     void DocumentSaved(const std::string& fileName);
     TDocumentSettings ShownSettings() const;
     void UpdateCaption();
-    // Before a run: templates that would write empty pages or links are confirmed by the user.
-    bool ConfirmTemplatesForRun();
+    // Before a run: a stem that would leave the folders is refused; what the site-list check
+    // finds (empty templates among it) is shown, and the user runs anyway or stops.
+    bool ConfirmChecksForRun();
     void BuildRunDisplay();
     std::unique_ptr<TGenerateRun> NewRun();
     void SetRunning(bool running);
@@ -227,6 +228,8 @@ private:
     QShortcut* FStopKey = nullptr;
     QString FTombolaHint;
     int FLastRunFailures = 0;
+    // The plain list last opened was UTF-8 and is shown converted, so it is not as stored.
+    bool FOpenedConverted = false;
     TRecentFiles FRecentFiles{RecentFilesFileName()};
     int FLogBatchDepth = 0;
     std::string FLogBuffer;

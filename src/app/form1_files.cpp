@@ -7,6 +7,7 @@
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/safety_file.h"
+#include "text/utf8_input.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
 #include "ui/editor.h"
@@ -75,12 +76,17 @@ bool TForm1::SaveSetFileOrSayWhy(std::string_view fileName) {
 }
 
 bool TForm1::LoadSiteListFile(std::string_view fileName) {
-    std::string text;
-    if (!ReadWholeFile(fileName, text)) {
+    std::string bytes;
+    if (!ReadWholeFile(fileName, bytes)) {
         ShowErrorBox(OpenFailedMessage(fileName, errno));
         return false;
     }
-    edSiteList->SetText(text);
+    const TTextInput input = DecodeTextInput(std::move(bytes), TInputEncoding::Auto);
+    edSiteList->SetText(input.Text);
+    FOpenedConverted = input.Converted;
+    if (input.Converted) {
+        ShowPlainBox(Utf8ConvertedMessage(input.LossyLines));
+    }
     return true;
 }
 
@@ -94,12 +100,18 @@ bool TForm1::SaveSiteListFile(std::string_view fileName) {
 
 bool TForm1::OpenDocumentFile(const std::string& fileName) {
     OfferSafetyFile(fileName);
+    FOpenedConverted = false;
     const bool loaded =
         IsSetFileName(fileName) ? LoadSetFile(fileName) : LoadSiteListFile(fileName);
     // A refused file never becomes the save target: a save would replace it with the list
     // the window still shows.
     if (loaded) {
         DocumentOpened(fileName);
+    }
+    // Saved again, the file would be CP932: the text on screen is not what the file holds.
+    if (loaded && FOpenedConverted) {
+        edSiteList->SetModified(true);
+        UpdateCaption();
     }
     return loaded;
 }

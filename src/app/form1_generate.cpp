@@ -3,13 +3,15 @@
 #include "app/message_helpers.h"
 #include "generate/engine.h"
 #include "generate/link_store.h"
+#include "generate/output_stem.h"
 #include "generate/page.h"
 #include "generate/site.h"
-#include "generate/template_check.h"
+#include "generate/site_check.h"
 #include "platform/cp932.h"
 #include "text/escape.h"
 #include "ui/controls.h"
 #include "ui/editor.h"
+#include "ui/findings_box.h"
 #include "ui/spin_edit.h"
 
 namespace {
@@ -29,23 +31,51 @@ void TForm1::tbTombolaClick(QObject* /*sender*/) {
     }
     if (!ShowErrorUnless(Sjis("サイトリストが空です。作成するサイトがありません。"),
                          HasSites(edSiteList->Text())) ||
-        ConfirmDeclined(Sjis("リンク集を作成しますか？")) || !ConfirmTemplatesForRun()) {
+        ConfirmDeclined(Sjis("リンク集を作成しますか？")) || !ConfirmChecksForRun()) {
         return;
     }
     StartGenerateAll();
 }
 
-bool TForm1::ConfirmTemplatesForRun() {
-    const std::vector<std::string> problems =
-        CheckTemplates(edLinkTemplate->Text(), edPageTemplate->Text());
-    if (problems.empty()) {
+bool TForm1::ConfirmChecksForRun() {
+    const std::string stemProblem = OutputStemProblem(edFileName->Text());
+    if (!ShowErrorUnless(stemProblem, stemProblem.empty())) {
+        return false;
+    }
+    const std::string siteList = edSiteList->Text();
+    const std::string linkTemplate = edLinkTemplate->Text();
+    const std::string pageTemplate = edPageTemplate->Text();
+    TCheckInput input;
+    input.SiteList = siteList;
+    input.LinkTemplate = linkTemplate;
+    input.PageTemplate = pageTemplate;
+    input.LinksPerPage = seLinkCounts->Value();
+    input.MemoryMode = cbMemoryMode->Checked();
+    input.RunningFolder = FRunningFolder;
+    const std::vector<TCheckFinding> findings = CheckSiteList(input);
+    if (findings.empty()) {
         return true;
     }
-    std::string question;
-    for (const std::string& problem : problems) {
-        question += problem + "\r\n";
+    std::vector<TFindingRow> rows;
+    bool errors = false;
+    for (const TCheckFinding& finding : findings) {
+        errors = errors || finding.Severity == TCheckSeverity::Error;
+        std::string text = finding.Message;
+        if (finding.Column > 0) {
+            text = std::to_string(finding.Column) + Sjis(" バイト目: ") + text;
+        }
+        rows.push_back({finding.Line, SeverityText(finding.Severity), std::move(text)});
     }
-    return !ConfirmDeclined(question + Sjis("\r\nこのまま作成しますか？"), false, true);
+    const TFindingsAnswer answer = ShowFindingsBox(
+        Sjis("サイトリストとテンプレートを確かめたところ、次のことが見つかりました。\r\n"
+             "このまま作成しますか？（行をダブルクリックすると、その行へ移動します）"),
+        rows, errors);
+    if (answer.ChosenLine > 0) {
+        PageControl1->SetActivePage(TabSheet1);
+        edSiteList->GoToLine(answer.ChosenLine);
+        edSiteList->setFocus();
+    }
+    return answer.Result == TModalResult::Yes;
 }
 
 std::string TForm1::BuildPage(std::string_view linkTemplate, std::string_view pageTemplate,

@@ -52,3 +52,20 @@ std::string SafetyRestoreFailedMessage(std::string_view safetyPath, int errorNum
     return Sjis("保存する前の内容に戻せませんでした。内容は次のファイルに残っています。\r\n") +
            std::string(safetyPath) + "\r\n" + SystemErrorMessage(errorNumber);
 }
+
+std::string Utf8ConvertedMessage(const std::vector<int>& lossyLines) {
+    std::string message = Sjis("UTF-8 のファイルだったため、CP932 に変換して読み込みました。"
+                               "\r\n保存すると CP932 で書き出されます。");
+    if (lossyLines.empty()) {
+        return message;
+    }
+    constexpr std::size_t Shown = 20;
+    message += Sjis("\r\n\r\nCP932 にない文字を「?」にした行: ");
+    for (std::size_t i = 0; i < lossyLines.size() && i < Shown; ++i) {
+        message += (i > 0 ? ", " : "") + std::to_string(lossyLines[i]);
+    }
+    if (lossyLines.size() > Shown) {
+        message += Sjis(" ほか ") + std::to_string(lossyLines.size() - Shown) + Sjis(" 行");
+    }
+    return message;
+}

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Which files the window opens how, by extension ignoring letter case.
 
@@ -23,3 +24,7 @@ std::string SetFileSaveFailedMessage(std::string_view refusal, int errorNumber);
 // safety file beside it; and the error box when putting them back failed.
 std::string SafetyFileQuestion(std::string_view path, std::string_view safetyPath);
 std::string SafetyRestoreFailedMessage(std::string_view safetyPath, int errorNumber);
+
+// Told after a UTF-8 site list was opened and converted to CP932: that it was, and the lines
+// where a character CP932 has no form for became "?" (the first 20 of them).
+std::string Utf8ConvertedMessage(const std::vector<int>& lossyLines);

@@ -153,15 +153,30 @@ private:
         return CutLineView(rest);
     }
 
+    static constexpr std::size_t npos = std::string_view::npos;
+
     void Add(int line, int column, TRank rank, TCheckSeverity severity, std::string message) {
         FFindings.push_back({{line, column, severity, std::move(message)}, rank});
     }
 
+    // A template of blanks and line breaks is taken for one the user forgot to fill in.
+    static bool IsBlank(std::string_view text) {
+        return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    }
+
     void CheckTemplates() {
-        if (FindIgnoreCase(FInput.PageTemplate, "{$Links}") == std::string_view::npos)
+        const bool holdsLinks = FindIgnoreCase(FInput.PageTemplate, "{$Links}") != npos;
+        if (IsBlank(FInput.PageTemplate))
+            Add(0, 0, Template, TCheckSeverity::Error,
+                Sjis("ページテンプレートが空です。空のページが書き出されます"));
+        else if (!holdsLinks)
             Add(0, 0, Template, TCheckSeverity::Error,
                 Sjis("ページテンプレートに {$Links} がないため、どのページにもリンクが入りません"));
-        if (FindIgnoreCase(FInput.LinkTemplate, "{$URL}") == std::string_view::npos)
+        if (holdsLinks && IsBlank(FInput.LinkTemplate))
+            Add(0, 0, Template, TCheckSeverity::Warning,
+                Sjis("リンクテンプレートが空です。ページの {$Links} は空になります"));
+        else if (!IsBlank(FInput.LinkTemplate) &&
+                 FindIgnoreCase(FInput.LinkTemplate, "{$URL}") == npos)
             Add(0, 0, Template, TCheckSeverity::Warning,
                 Sjis("リンクテンプレートに {$URL} がないため、リンクにサイトの URL が入りません"));
     }

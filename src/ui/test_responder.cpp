@@ -41,3 +41,12 @@ bool TTestResponder::AnswerShellOpen(TQuestion question) {
     FShellResults.pop_front();
     return opened;
 }
+
+int TTestResponder::TakeChosenRow() {
+    if (FChosenRows.empty()) {
+        return -1;
+    }
+    const int row = FChosenRows.front();
+    FChosenRows.pop_front();
+    return row;
+}

@@ -13,6 +13,7 @@ enum class TQuestionKind {
     ErrorBox,
     ConfirmBox,
     SaveChangesBox,
+    FindingsBox,
     PlainBox,
     OpenDialog,
     SaveDialog,
@@ -32,6 +33,8 @@ struct TQuestion {
     std::string Filter;
     std::string DefaultExt;
     int Options = 0;
+    // For a findings box, its rows: line, TAB, severity, TAB, text.
+    std::vector<std::string> Rows;
 };
 
 // Stands in for the user in window tests: records every question and answers from a script.
@@ -44,6 +47,11 @@ public:
     void QueueFileName(std::optional<std::string> fileName) {
         FFileNames.push_back(std::move(fileName));
     }
+    // The next findings box is closed by a double-click on this row (0-based) rather than by a
+    // button.
+    void QueueChosenRow(int row) { FChosenRows.push_back(row); }
+    // -1 when none is queued.
+    int TakeChosenRow();
     // Whether the desktop manages to open the next target handed to it (by default it does).
     void QueueShellResult(bool opened) { FShellResults.push_back(opened); }
 
@@ -60,6 +68,7 @@ private:
     std::deque<TModalResult> FAnswers;
     std::deque<std::optional<std::string>> FFileNames;
     std::deque<bool> FShellResults;
+    std::deque<int> FChosenRows;
 };
 
 // While a responder is installed, no real dialog opens and nothing reaches the desktop.

@@ -274,16 +274,19 @@ TEST_F(DocumentTest, EmptyTemplatesAreConfirmedBeforeARun) {
     const struct {
         const char* link;
         const char* page;
-        const char* problem; // "" for none
+        const char* row; // "" for none
     } cases[] = {
-        {"", "<ul>{$LINKS}</ul>", "リンクテンプレートが空です。ページの{$Links}は空になります。"},
-        {" \r\n", "{$Links}", "リンクテンプレートが空です。ページの{$Links}は空になります。"},
-        {"<a>{$URL}</a>", "\r\n", "ページテンプレートが空です。空のページが書き出されます。"},
-        {"", "", "ページテンプレートが空です。空のページが書き出されます。"},
-        {"", "no links here", ""},
+        {"", "<ul>{$LINKS}</ul>",
+         "-\t警告\tリンクテンプレートが空です。ページの {$Links} は空になります"},
+        {" \r\n", "{$Links}",
+         "-\t警告\tリンクテンプレートが空です。ページの {$Links} は空になります"},
+        {"<a>{$URL}</a>", "\r\n",
+         "-\tエラー\tページテンプレートが空です。空のページが書き出されます"},
+        {"", "", "-\tエラー\tページテンプレートが空です。空のページが書き出されます"},
         {"<a>{$URL}</a>", "{$Links}", ""},
     };
     Form->edSiteList->SetText("a,http://a/,x,f\r\nb,http://b/,y,g");
+    Form->seLinkCounts->SetValue(1);
     Form->cbMemoryMode->SetChecked(true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
@@ -291,7 +294,7 @@ TEST_F(DocumentTest, EmptyTemplatesAreConfirmedBeforeARun) {
             Form->edLinkTemplate->SetText(c.link);
             Form->edPageTemplate->SetText(c.page);
             Form->LinkSources()->Clear();
-            const bool asked = *c.problem != '\0';
+            const bool asked = *c.row != '\0';
             Responder.QueueAnswer(TModalResult::Yes);
             if (asked) {
                 Responder.QueueAnswer(goOn ? TModalResult::Yes : TModalResult::No);
@@ -300,13 +303,47 @@ TEST_F(DocumentTest, EmptyTemplatesAreConfirmedBeforeARun) {
             ASSERT_EQ(Responder.Questions().size(), asked ? 2U : 1U);
             if (asked) {
                 const TQuestion& question = Responder.Questions()[1];
-                EXPECT_EQ(question.Text, Sjis(c.problem) + Sjis("\r\n\r\nこのまま作成しますか？"));
-                EXPECT_EQ(question.DefaultButton, Sjis("いいえ(&N)"));
+                EXPECT_EQ(question.Kind, TQuestionKind::FindingsBox);
+                EXPECT_EQ(question.Rows, std::vector<std::string>{Sjis(c.row)});
             }
             EXPECT_EQ(Form->LinkSources()->Count(), !asked || goOn ? 2 : 0);
             Responder.ClearQuestions();
         }
     }
+}
+
+TEST_F(DocumentTest, TheCheckBeforeARunListsFindingsAndGoesToALine) {
+    Form->edSiteList->SetText("a,http://a/,x,{$RunningFolder}out/a\r\n"
+                              "b,http://b/,y,{$RunningFolder}out/a\r\n"
+                              "c,http://c/,z,{$RunningFolder}out/c");
+    Form->edLinkTemplate->SetText("<a href=\"{$URL}\">{$Name}</a>");
+    Form->edPageTemplate->SetText("{$Links}");
+    Form->seLinkCounts->SetValue(2);
+    // A stem that would leave the folders is refused before anything else.
+    Form->edFileName->SetText("../up");
+    Responder.QueueAnswer(TModalResult::Yes);
+    Form->tbTombola->click();
+    ASSERT_EQ(Kinds(),
+              (std::vector<TQuestionKind>{TQuestionKind::ConfirmBox, TQuestionKind::ErrorBox}));
+    EXPECT_FALSE(Form->IsRunning());
+    Responder.ClearQuestions();
+
+    // Two sites write the same files: an error, so the box starts on stop.
+    Form->edFileName->SetText("link");
+    Form->PageControl1->SetActivePage(Form->TabSheet2);
+    Responder.QueueAnswer(TModalResult::Yes);
+    Responder.QueueChosenRow(0);
+    Form->tbTombola->click();
+    ASSERT_EQ(Kinds(),
+              (std::vector<TQuestionKind>{TQuestionKind::ConfirmBox, TQuestionKind::FindingsBox}));
+    const TQuestion& box = Responder.Questions()[1];
+    EXPECT_EQ(box.DefaultButton, Sjis("中止(&N)"));
+    ASSERT_FALSE(box.Rows.empty());
+    EXPECT_EQ(box.Rows[0].rfind(Sjis("2\tエラー\t"), 0), 0U) << box.Rows[0];
+    EXPECT_FALSE(Form->IsRunning());
+    EXPECT_FALSE(fs::exists(Folder() / "out"));
+    EXPECT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet1);
+    EXPECT_EQ(Form->edSiteList->textCursor().blockNumber(), 1) << "the caret on line 2";
 }
 
 TEST_F(DocumentTest, EveryShortcutRunsItsCommand) {

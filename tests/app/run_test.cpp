@@ -111,6 +111,8 @@ TEST_F(RunTest, TheSummaryCountsWrittenFailedAndSkippedAndFailuresSayWhy) {
                               "b,http://b/,y,{$RunningFolder}out/b\r\n"
                               "c,http://c/,z,\r\n");
     fs::create_directories(Folder() / "out" / "b" / "link1.html");
+    // Create? Yes. Run despite the site without a folder? Yes. Show the log? Yes.
+    Responder.QueueAnswer(TModalResult::Yes);
     Responder.QueueAnswer(TModalResult::Yes);
     Responder.QueueAnswer(TModalResult::Yes);
     Form->tbTombola->click();
@@ -132,8 +134,9 @@ TEST_F(RunTest, TheSummaryCountsWrittenFailedAndSkippedAndFailuresSayWhy) {
         << summary;
     EXPECT_EQ(Form->StatusBar1->Message(), summary);
 
-    ASSERT_EQ(Responder.Questions().size(), 2U);
-    EXPECT_EQ(Responder.Questions()[1].Text,
+    ASSERT_EQ(Responder.Questions().size(), 3U);
+    EXPECT_EQ(Responder.Questions()[1].Kind, TQuestionKind::FindingsBox);
+    EXPECT_EQ(Responder.Questions()[2].Text,
               Sjis("1 ページの書き出しに失敗しました。\r\n\r\nログを表示しますか？"));
     EXPECT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet2) << "the log, as asked";
 }
