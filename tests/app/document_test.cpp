@@ -346,6 +346,33 @@ TEST_F(DocumentTest, TheCheckBeforeARunListsFindingsAndGoesToALine) {
     EXPECT_EQ(Form->edSiteList->textCursor().blockNumber(), 1) << "the caret on line 2";
 }
 
+TEST_F(DocumentTest, AUtf8ListIsConvertedOnOpeningAndCountsAsChanged) {
+    const std::string utf8 = "\xE3\x82\xB5\xE3\x82\xA4\xE3\x83\x88,http://a/,x,f\r\n"
+                             "b,http://b/,\xF0\x9F\x98\x80,g\r\n";
+    for (const std::string& bom : {std::string(), std::string("\xEF\xBB\xBF")}) {
+        SCOPED_TRACE(bom.empty() ? "plain" : "with a byte-order mark");
+        WriteBytes(Folder() / "utf8.txt", bom + utf8);
+        Responder.QueueAnswer(TModalResult::No);
+        Responder.QueueFileName(PathOf("utf8.txt"));
+        Form->tbOpenFile->click();
+        EXPECT_EQ(Form->edSiteList->Text(), Sjis("サイト,http://a/,x,f\r\nb,http://b/,?,g\r\n"));
+        ASSERT_EQ(Kinds().back(), TQuestionKind::PlainBox);
+        const std::string& note = Responder.Questions().back().Text;
+        EXPECT_NE(note.find(Sjis("CP932 に変換して読み込みました")), std::string::npos);
+        EXPECT_NE(note.find(Sjis("「?」にした行: 2")), std::string::npos) << "the emoji's line";
+        EXPECT_EQ(Form->Caption(), Title("*utf8.txt"));
+        Responder.ClearQuestions();
+    }
+    // A CP932 list of the same sites is taken as it is, quietly.
+    WriteBytes(Folder() / "sjis.txt", Sjis("サイト,http://a/,x,f\r\n"));
+    Responder.QueueAnswer(TModalResult::No);
+    Responder.QueueFileName(PathOf("sjis.txt"));
+    Form->tbOpenFile->click();
+    EXPECT_EQ(Kinds(), (std::vector<TQuestionKind>{TQuestionKind::SaveChangesBox,
+                                                   TQuestionKind::OpenDialog}));
+    EXPECT_EQ(Form->Caption(), Title("sjis.txt"));
+}
+
 TEST_F(DocumentTest, EveryShortcutRunsItsCommand) {
     ShowForm();
     Form->activateWindow();

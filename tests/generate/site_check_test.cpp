@@ -172,6 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
         TCheckCase{"Utf8ListWithByteOrderMark", "\xEF\xBB\xBF" + Abc, {"1:E@1"}},
         TCheckCase{"PageTemplateWithoutLinks", Abc, {"0:E"}, 1, "<p></p>"},
         TCheckCase{"LinkTemplateWithoutUrl", Abc, {"0:W"}, 1, "{$links}", "{$Name}"},
+        // An empty page template is one finding, not also the missing placeholder's.
+        TCheckCase{"EmptyPageTemplate", Abc, {"0:E"}, 1, " \r\n", "{$URL}"},
+        TCheckCase{"EmptyLinkTemplate", Abc, {"0:W"}, 1, "{$Links}", "\r\n"},
+        TCheckCase{"EmptyLinkTemplateWithoutLinksAnyway", Abc, {"0:E"}, 1, "<p></p>", ""},
         TCheckCase{"PlaceholdersInAnyLetterCase", Abc, {}, 1, "{$LINKS}", "{$url}"},
         TCheckCase{
             "SameUrlAfterNormalising", Abc + "D,HTTP://C.JP:80,,{$RunningFolder}D\r\n", {"4:W"}},
