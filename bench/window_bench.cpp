@@ -3,8 +3,11 @@
 //   window_bench [sites]      (default 100000; runs on Qt's offscreen platform)
 //
 // The window run includes what the engine leaves to it: reading the editors, stamping and
-// showing every log line, and keeping the first pages for the preview. Target: the window run
-// takes at most three times the engine run. Both write into fresh folders.
+// showing every log line, and keeping the first pages for the preview. It runs as a click runs
+// it, on a thread of its own with the window's event loop going; a 10 ms timer and a watch on the
+// window's repaints tell the longest time the window went without answering and without
+// repainting. Targets: at most 1.1 times the engine run, and no gap over 100 ms. Both write into
+// fresh folders; TMPDIR=/dev/shm puts them on the RAM disk.
 
 #include "app/form1.h"
 #include "bench_sites.h"
@@ -17,6 +20,10 @@
 #include "ui/spin_edit.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +56,34 @@ double RunEngine(const std::string& siteList, const std::string& runningFolder) 
     return Seconds(start);
 }
 
+// The longest time between two events of a kind on the watched object.
+class TGapWatch : public QObject {
+public:
+    explicit TGapWatch(QEvent::Type type) : FType(type) {}
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == FType)
+            Tick();
+        return false;
+    }
+    void Tick() {
+        const auto now = TClock::now();
+        if (FSeen)
+            FLongest = std::max(FLongest, std::chrono::duration<double>(now - FLast).count());
+        FLast = now;
+        FSeen = true;
+        ++FCount;
+    }
+    double Longest() const { return FLongest; }
+    int Count() const { return FCount; }
+
+private:
+    QEvent::Type FType;
+    TClock::time_point FLast;
+    bool FSeen = false;
+    double FLongest = 0;
+    int FCount = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -74,16 +109,40 @@ int main(int argc, char** argv) {
     form.edPageTemplate->SetText(PageTemplate);
     form.seLinkCounts->SetValue(10);
     form.seLinkPages->SetValue(1);
+    form.show();
+    TGapWatch answers(QEvent::Timer);
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&answers] { answers.Tick(); });
+    // Any widget of the window painting counts: the progress, the log, the bars.
+    TGapWatch repaints(QEvent::Paint);
+    application.installEventFilter(&repaints);
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!form.IsRunning())
+            loop.quit();
+    });
     const auto start = TClock::now();
-    form.GenerateAll();
+    ticker.start();
+    form.StartGenerateAll();
+    poll.start();
+    loop.exec();
     const double window = Seconds(start);
+    ticker.stop();
 
     std::printf("sites: %d, links per page: 10, pages: 1, file mode\n", sites);
     std::printf("engine alone:        %8.3f s\n", engine);
-    std::printf("through the window:  %8.3f s  (%.2f x the engine; target <= 3)\n", window,
+    std::printf("through the window:  %8.3f s  (%.2f x the engine; target <= 1.1)\n", window,
                 window / engine);
+    std::printf("longest the window went without answering: %5.0f ms (%d ticks)\n",
+                answers.Longest() * 1000, answers.Count());
+    std::printf("longest between two repaints:               %5.0f ms (%d repaints; target <= "
+                "100)\n",
+                repaints.Longest() * 1000, repaints.Count());
     std::printf("log lines: %d, stored pages: %d\n", form.edLogs->LineCount(),
                 form.LinkSources()->Count());
     fs::remove_all(root);
-    return window <= 3 * engine ? 0 : 1;
+    return window <= 1.1 * engine && repaints.Longest() <= 0.1 ? 0 : 1;
 }

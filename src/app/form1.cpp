@@ -150,9 +150,13 @@ void TForm1::FormDestroy(QObject* /*sender*/) {
 }
 
 void TForm1::AddLog(std::string_view message) {
+    AddLogStamped(message.empty() ? std::string() : FormatLogStamp(LocalNow()), message);
+}
+
+void TForm1::AddLogStamped(std::string_view stamp, std::string_view message) {
     std::string line;
     if (!message.empty()) {
-        line.append("[").append(FormatLogStamp(LocalNow())).append("] : ").append(message);
+        line.append("[").append(stamp).append("] : ").append(message);
     }
     if (FLogBatchDepth == 0) {
         edLogs->AppendLine(line);

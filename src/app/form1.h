@@ -7,6 +7,7 @@
 #include "ui/application.h"
 
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,8 @@ public:
     // message. Between BeginLogBatch and EndLogBatch the lines are gathered and reach the log
     // in one editor operation, so a run that logs every file stays fast.
     void AddLog(std::string_view message);
+    // The same with a time stamp already made, for many lines of the same moment.
+    void AddLogStamped(std::string_view stamp, std::string_view message);
     void BeginLogBatch();
     void EndLogBatch();
 
@@ -228,6 +231,7 @@ private:
     QShortcut* FStopKey = nullptr;
     QString FTombolaHint;
     int FLastRunFailures = 0;
+    std::chrono::steady_clock::time_point FRunStatusShown;
     // The plain list last opened was UTF-8 and is shown converted, so it is not as stored.
     bool FOpenedConverted = false;
     TRecentFiles FRecentFiles{RecentFilesFileName()};

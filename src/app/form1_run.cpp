@@ -2,6 +2,7 @@
 
 #include "app/generate_run.h"
 #include "app/message_helpers.h"
+#include "platform/clock.h"
 #include "platform/cp932.h"
 #include "ui/controls.h"
 #include "ui/editor.h"
@@ -19,9 +20,11 @@
 
 namespace {
 
-// Often enough to look alive, seldom enough that a run of 100,000 pages costs the window
-// no more than its log.
-constexpr int RunDisplayMilliseconds = 100;
+// The log takes the run's lines in batches often enough that the window repaints at least ten
+// times a second, and seldom enough that a run of 100,000 pages costs the window no more than
+// its log; the progress text changes at most ten times a second, so it can be read.
+constexpr int RunLogMilliseconds = 50;
+constexpr auto RunStatusInterval = std::chrono::milliseconds(100);
 
 double Seconds(std::chrono::steady_clock::duration elapsed) {
     return std::chrono::duration<double>(elapsed).count();
@@ -58,7 +61,7 @@ void TForm1::BuildRunDisplay() {
     FRunProgress->hide();
     FRunStatus->hide();
     FRunTimer = new QTimer(this);
-    FRunTimer->setInterval(RunDisplayMilliseconds);
+    FRunTimer->setInterval(RunLogMilliseconds);
     connect(FRunTimer, &QTimer::timeout, this, [this] { ShowRunProgress(); });
     // Only while a run goes: at other times Esc belongs to the editors (the find bar closes).
     FStopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -150,14 +153,22 @@ void TForm1::ShowRunProgress() {
     }
     const std::vector<std::string> messages = FRun->TakeMessages();
     if (!messages.empty()) {
+        // The lines of one batch arrived within a tick: one stamp serves them all.
+        const std::string stamp = FormatLogStamp(LocalNow());
         BeginLogBatch();
         for (const std::string& message : messages) {
-            AddLog(message);
+            AddLogStamped(message.empty() ? std::string_view() : stamp, message);
         }
         EndLogBatch();
     }
     const int done = FRun->SitesDone();
     const int count = std::max(done, FRun->SiteCount());
+    const auto now = std::chrono::steady_clock::now();
+    const bool finished = done == count;
+    if (!finished && now - FRunStatusShown < RunStatusInterval) {
+        return;
+    }
+    FRunStatusShown = now;
     FRunProgress->setRange(0, std::max(1, count));
     FRunProgress->setValue(done);
     if (FRun->StopAsked()) {
