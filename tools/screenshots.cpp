@@ -5,17 +5,19 @@
 //
 // It drives the real window: a site list, both templates, a generation run that fills the log
 // and the preview, then one PNG per tab; then the whole screen around the window (its title bar,
-// where a window manager runs) and the open dialog, to see Qt's own texts in Japanese. Generated pages go into a temporary folder that is the
-// working folder for the run, so the log shows short relative paths.
+// where a window manager runs) and the open dialog, to see Qt's own texts in Japanese. Generated
+// pages go into a temporary folder that is the working folder for the run, so the log shows short
+// relative paths.
 
 #include "app/form1.h"
-#include "ui/application.h"
 #include "platform/cp932.h"
 #include "platform/exe_path.h"
+#include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/editor.h"
 #include "ui/list_view.h"
 #include "ui/qt_text.h"
+#include "ui/spin_edit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -107,6 +109,27 @@ int main(int argc, char** argv) {
               "frame")) {
         return 1;
     }
+    // The window in the middle of a long run: progress in the status line, the log filling.
+    std::string many;
+    for (int i = 0; i < 40000; ++i) {
+        many += Sjis("サイト") + std::to_string(i) + ",http://s" + std::to_string(i) +
+                ".example.jp/,x,out/many/" + std::to_string(i % 500) + "\r\n";
+    }
+    form.edSiteList->SetText(many);
+    form.seLinkPages->SetValue(3);
+    form.PageControl1->SetActivePage(form.TabSheet2);
+    form.StartGenerateAll();
+    QTest::qWait(1500);
+    const bool running = form.IsRunning();
+    const bool grabbed = save(form.grab(), "running");
+    form.StopGenerateAll();
+    const bool stopped = QTest::qWaitFor([&form] { return !form.IsRunning(); }, 60000);
+    if (!grabbed || !running || !stopped) {
+        std::fprintf(stderr, "screenshots: the run %s\n",
+                     !running ? "ended too soon" : "did not stop or was not grabbed");
+        return 1;
+    }
+
     QFileDialog dialog(&form);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters({QString::fromUtf8("セットファイル (*.vqk)")});

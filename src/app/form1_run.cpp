@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
 #include <QTimer>
@@ -155,11 +156,17 @@ void TForm1::ShowRunProgress() {
     if (!messages.empty()) {
         // The lines of one batch arrived within a tick: one stamp serves them all.
         const std::string stamp = FormatLogStamp(LocalNow());
+        // The log follows the run as a tail does, unless the user scrolled up to read.
+        QScrollBar* scroll = edLogs->verticalScrollBar();
+        const bool following = scroll->value() == scroll->maximum();
         BeginLogBatch();
         for (const std::string& message : messages) {
             AddLogStamped(message.empty() ? std::string_view() : stamp, message);
         }
         EndLogBatch();
+        if (following) {
+            scroll->setValue(scroll->maximum());
+        }
     }
     const int done = FRun->SitesDone();
     const int count = std::max(done, FRun->SiteCount());
