@@ -115,6 +115,30 @@ TLabel* NewBarLabel(QWidget* parent, const char* name, const std::string& captio
     return label;
 }
 
+// The name box and the three buttons of one template kind; both kinds have the same bar.
+struct TTemplateBar {
+    TComboBox* Names = nullptr;
+    TToolButton* Display = nullptr;
+    TToolButton* Add = nullptr;
+    TToolButton* Delete = nullptr;
+};
+
+TTemplateBar FillTemplateBar(TToolBar& bar, const std::string& kind, const TImageList* images) {
+    const auto name = [&kind](const char* head, const char* tail) {
+        return std::string(head).append(kind).append(tail);
+    };
+    TTemplateBar filled;
+    filled.Names = bar.Add(new TComboBox(&bar, name("cb", "TempNames").c_str()));
+    filled.Names->setFixedWidth(229);
+    filled.Display = bar.Add(new TToolButton(&bar, name("tbDisp", "Temp").c_str(), images, 5,
+                                             Sjis("テンプレートを表示")));
+    filled.Add = bar.Add(new TToolButton(&bar, name("tbAdd", "Temp").c_str(), images, 4,
+                                         Sjis("この名前でテンプレートに登録")));
+    filled.Delete = bar.Add(new TToolButton(&bar, name("tbDel", "Temp").c_str(), images, 2,
+                                            Sjis("テンプレートを削除")));
+    return filled;
+}
+
 } // namespace
 
 void TForm1::BuildLayout() {
@@ -187,17 +211,14 @@ void TForm1::BuildToolBar1() {
 
 void TForm1::BuildTemplatePage() {
     TabSheet3 = new TTabSheet(PageControl1, "TabSheet3", Sjis("テンプレート"));
-    QVBoxLayout* page = FillingLayout(TabSheet3);
+    QVBoxLayout* sheet = FillingLayout(TabSheet3);
     ToolBar2 = new TToolBar(TabSheet3, "ToolBar2");
-    cbLinkTempNames = ToolBar2->Add(new TComboBox(ToolBar2, "cbLinkTempNames"));
-    cbLinkTempNames->setFixedWidth(229);
-    tbDispLinkTemp = ToolBar2->Add(
-        new TToolButton(ToolBar2, "tbDispLinkTemp", ImageList1, 5, Sjis("テンプレートを表示")));
-    tbAddLinkTemp = ToolBar2->Add(new TToolButton(ToolBar2, "tbAddLinkTemp", ImageList1, 4,
-                                                  Sjis("この名前でテンプレートに登録")));
-    tbDelLinkTemp = ToolBar2->Add(
-        new TToolButton(ToolBar2, "tbDelLinkTemp", ImageList1, 2, Sjis("テンプレートを削除")));
-    page->addWidget(ToolBar2);
+    const TTemplateBar link = FillTemplateBar(*ToolBar2, "Link", ImageList1);
+    cbLinkTempNames = link.Names;
+    tbDispLinkTemp = link.Display;
+    tbAddLinkTemp = link.Add;
+    tbDelLinkTemp = link.Delete;
+    sheet->addWidget(ToolBar2);
 
     Splitter2 = new TSplitter(TabSheet3, "Splitter2", Qt::Vertical);
     edLinkTemplate = InputEditor(Splitter2, "edLinkTemplate");
@@ -206,18 +227,15 @@ void TForm1::BuildTemplatePage() {
     Splitter2->addWidget(Panel1);
     Splitter2->setStretchFactor(0, 1);
     Splitter2->setStretchFactor(1, 0);
-    page->addWidget(Splitter2);
+    sheet->addWidget(Splitter2);
 
     QVBoxLayout* panel = FillingLayout(Panel1);
     ToolBar3 = new TToolBar(Panel1, "ToolBar3");
-    cbPageTempNames = ToolBar3->Add(new TComboBox(ToolBar3, "cbPageTempNames"));
-    cbPageTempNames->setFixedWidth(229);
-    tbDispPageTemp = ToolBar3->Add(
-        new TToolButton(ToolBar3, "tbDispPageTemp", ImageList1, 5, Sjis("テンプレートを表示")));
-    tbAddPageTemp = ToolBar3->Add(new TToolButton(ToolBar3, "tbAddPageTemp", ImageList1, 4,
-                                                  Sjis("この名前でテンプレートに登録")));
-    tbDelPageTemp = ToolBar3->Add(
-        new TToolButton(ToolBar3, "tbDelPageTemp", ImageList1, 2, Sjis("テンプレートを削除")));
+    const TTemplateBar page = FillTemplateBar(*ToolBar3, "Page", ImageList1);
+    cbPageTempNames = page.Names;
+    tbDispPageTemp = page.Display;
+    tbAddPageTemp = page.Add;
+    tbDelPageTemp = page.Delete;
     panel->addWidget(ToolBar3);
     edPageTemplate = InputEditor(Panel1, "edPageTemplate");
     panel->addWidget(edPageTemplate);
