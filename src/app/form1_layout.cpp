@@ -82,12 +82,14 @@ QVBoxLayout* FillingLayout(QWidget* parent) {
     return layout;
 }
 
-TFileDialog* SetUpDialog(TFileDialog* dialog, int options) {
+// The set file first: it is the only kind that keeps the settings and template names, so a name
+// saved without an extension is saved as one.
+const char* const FileKinds =
+    "セットファイル(*.vqk)|*.vqk|データファイル(*.dat)|*.dat|テキストファイル(*.txt)|*.txt";
+
+TFileDialog* SetUpDialog(TFileDialog* dialog, int options, const std::string& filter) {
     dialog->SetDefaultExt("vqk");
-    // The set file first: it is the only kind that keeps the settings and template names, so a
-    // name typed without an extension is saved as one.
-    dialog->SetFilter(Sjis("セットファイル(*.vqk)|*.vqk|データファイル(*.dat)|*.dat|"
-                           "テキストファイル(*.txt)|*.txt"));
+    dialog->SetFilter(filter);
     dialog->SetOptions(options);
     return dialog;
 }
@@ -167,10 +169,14 @@ void TForm1::BuildLayout() {
     StatusBar1->setFixedHeight(19);
     setStatusBar(StatusBar1);
 
+    // Opening starts with every kind shown at once: with one kind chosen, a file of another kind
+    // cannot even be picked.
     OpenDialog1 = static_cast<TOpenDialog*>(SetUpDialog(
-        new TOpenDialog(this, "OpenDialog1"), ofHideReadOnly | ofFileMustExist | ofEnableSizing));
-    SaveDialog1 = static_cast<TSaveDialog*>(SetUpDialog(
-        new TSaveDialog(this, "SaveDialog1"), ofOverwritePrompt | ofHideReadOnly | ofEnableSizing));
+        new TOpenDialog(this, "OpenDialog1"), ofHideReadOnly | ofFileMustExist | ofEnableSizing,
+        Sjis("読み込めるファイル|*.vqk;*.dat;*.txt|") + Sjis(FileKinds)));
+    SaveDialog1 = static_cast<TSaveDialog*>(
+        SetUpDialog(new TSaveDialog(this, "SaveDialog1"),
+                    ofOverwritePrompt | ofHideReadOnly | ofEnableSizing, Sjis(FileKinds)));
 
     move(0, 0);
     resize(776, 480);

@@ -196,16 +196,19 @@ bool TForm1::EndRun() {
     ShowRunProgress();
     const TGenerateCounts& counts = FRun->Counts();
     const double seconds = Seconds(FRun->Elapsed());
+    std::string stopped;
     if (counts.Stopped) {
-        AddLog(Sjis("中止しました（") + std::to_string(counts.Sites) + " / " +
-               std::to_string(FRun->SiteCount()) + Sjis(" サイトまで）"));
+        stopped = Sjis("中止しました（") + std::to_string(counts.Sites) + " / " +
+                  std::to_string(FRun->SiteCount()) + Sjis(" サイトまで）");
+        AddLog(stopped);
+        stopped += Sjis("　");
     }
     const std::string summary = Sjis("書き出し ") + std::to_string(counts.PagesWritten) +
                                 Sjis(" ページ、失敗 ") + std::to_string(counts.PagesFailed) +
                                 Sjis(" ページ、スキップ ") + std::to_string(counts.SitesSkipped) +
                                 Sjis(" サイト（") + Decimal(seconds, "%.1f") + Sjis(" 秒）");
     AddLog(summary);
-    StatusBar1->ShowMessage(summary);
+    StatusBar1->ShowMessage(stopped + summary);
     FLinkSources->Swap(FRun->Store());
     FLastRunFailures = counts.PagesFailed;
     FRun.reset();

@@ -230,14 +230,18 @@ TEST_F(Form1Test, SiteTableHasItsColumns) {
 }
 
 TEST_F(Form1Test, FileDialogsShareFilterAndDefaultExtension) {
-    // The set file first, so that a name typed without an extension is saved as one.
-    const std::string filter = Sjis(
+    // The set file first, so that a name saved without an extension is saved as one; opening
+    // starts with every kind at once.
+    const std::string kinds = Sjis(
         "セットファイル(*.vqk)|*.vqk|データファイル(*.dat)|*.dat|テキストファイル(*.txt)|*.txt");
     EXPECT_EQ(Form->OpenDialog1->objectName(), QStringLiteral("OpenDialog1"));
     EXPECT_EQ(Form->SaveDialog1->objectName(), QStringLiteral("SaveDialog1"));
+    EXPECT_EQ(Form->OpenDialog1->Filter(), Sjis("読み込めるファイル|*.vqk;*.dat;*.txt|") + kinds);
+    EXPECT_EQ(Form->SaveDialog1->Filter(), kinds);
+    EXPECT_EQ(FilterToNameFilters(Form->OpenDialog1->Filter()).first(),
+              QString::fromUtf8("読み込めるファイル (*.vqk *.dat *.txt)"));
     for (const TFileDialog* dialog : {static_cast<TFileDialog*>(Form->OpenDialog1),
                                       static_cast<TFileDialog*>(Form->SaveDialog1)}) {
-        EXPECT_EQ(dialog->Filter(), filter);
         EXPECT_EQ(dialog->DefaultExt(), "vqk");
         EXPECT_EQ(dialog->FilterIndex(), 1);
         EXPECT_EQ(dialog->FileName(), "");

@@ -151,8 +151,7 @@ TEST_F(SetFiles, SaveThenOpenRestoresTheWholeState) {
                                                    TQuestionKind::OpenDialog}));
     const TQuestion& dialog = Responder.Questions()[1];
     EXPECT_EQ(dialog.DefaultExt, "vqk");
-    EXPECT_EQ(dialog.Filter, Sjis("セットファイル(*.vqk)|*.vqk|データファイル(*.dat)|*.dat|"
-                                  "テキストファイル(*.txt)|*.txt"));
+    EXPECT_EQ(dialog.Filter, Form->OpenDialog1->Filter());
     EXPECT_NE(dialog.Options & ofFileMustExist, 0);
 }
 
