@@ -23,7 +23,7 @@ TEST(BatchOptionsTest, EveryOptionIsReadInBothSpellings) {
     EXPECT_TRUE(o.Memory);
     EXPECT_EQ(o.RunningFolder, "/srv/");
     EXPECT_EQ(o.Seed, 18446744073709551615u);
-    EXPECT_TRUE(o.Quiet);
+    EXPECT_EQ(o.Verbosity, TVerbosity::Quiet);
     EXPECT_FALSE(o.Check);
     EXPECT_FALSE(o.Preview.has_value());
 }

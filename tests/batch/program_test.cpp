@@ -61,10 +61,10 @@ TEST_F(BatchProgramTest, ASeedGivesTheSamePagesOnEveryMachine) {
     EXPECT_EQ(pages, "A1:DB A2:DB B1:DC B2:AD C1:ED C2:EA D1:EA D2:CE E1:AC E2:AB ");
 }
 
-TEST_F(BatchProgramTest, LogLinesAndSummaryAreUtf8OnStandardOutput) {
+TEST_F(BatchProgramTest, VerboseLogLinesAndSummaryAreUtf8OnStandardOutput) {
     const std::string list = WriteList("list.txt", Sites(2));
-    const TProgramRun run = Run({"--seed", "5", "--links", "1", "--link-template", "L",
-                                 "--running-folder", Folder("out"), list});
+    const TProgramRun run = Run({"--verbose", "--seed", "5", "--links", "1", "--link-template",
+                                 "L", "--running-folder", Folder("out"), list});
     EXPECT_EQ(run.Exit, 0);
     const std::regex expected(
         "\\[\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d\\] : リンクファイルを書き出しました\\[" +
@@ -190,24 +190,32 @@ INSTANTIATE_TEST_SUITE_P(
                   Sites(4) + "X,http://x.jp/,,{$RunningFolder}blocked\r\n",
                   {"--running-folder", "{out}"},
                   1,
-                  ""},
+                  "blocked/link1.html] 指定されたパスはフォルダーです。\n"},
         TExitCase{"SiteWithoutFolderSkipped",
                   Sites(2) + "X,http://x.jp/\r\n",
                   {"--force", "--running-folder", "{out}"},
                   1,
                   "書き出しフォルダが空のため、このサイトは飛ばされます"},
-        TExitCase{"CheckClean", Sites(3), {"--check", "--running-folder", "{out}"}, 0, ""},
+        TExitCase{"CheckClean",
+                  Sites(3),
+                  {"--check", "--links", "2", "--running-folder", "{out}"},
+                  0,
+                  ""},
         TExitCase{"CheckWithError",
                   Sites(2) + "X,http://x.jp/\r\n",
                   {"--check", "--running-folder", "{out}"},
                   1,
-                  ""},
+                  "3 行目 15 バイト目: エラー: 書き出しフォルダが空"},
         TExitCase{"CheckWithBlankLineOnly",
                   Sites(2) + "\r\n",
                   {"--check", "--running-folder", "{out}"},
                   0,
-                  ""},
-        TExitCase{"CheckWithWarningOnly", Sites(2), {"--check", "--links", "3"}, 0, ""},
+                  "3 行目: 警告: 空行です"},
+        TExitCase{"CheckWithWarningOnly",
+                  Sites(2),
+                  {"--check", "--links", "3"},
+                  0,
+                  "1 行目: 警告: "},
         TExitCase{"UnknownOption", Sites(2), {"--fast"}, 2, "不明なオプションです: --fast"},
         TExitCase{"LinksOutOfRange", Sites(2), {"--links", "1000"}, 2, "1 から 999"},
         TExitCase{"UnknownEncoding",
@@ -303,7 +311,8 @@ TEST_P(BatchCheckTest, ReportsLineNumbersAndSeverities) {
     int errors = 0;
     const std::regex line(
         "(\\d+) 行目(?: \\d+ バイト目)?: (エラー|警告): .*|テンプレート: (エラー|警告): .*");
-    std::istringstream out(run.Out);
+    // Findings are errors and warnings, on standard error; the count line is the summary.
+    std::istringstream out(run.Err);
     for (std::string text; std::getline(out, text);) {
         std::smatch m;
         if (!std::regex_match(text, m, line))
@@ -312,7 +321,9 @@ TEST_P(BatchCheckTest, ReportsLineNumbersAndSeverities) {
         errors += error;
         found += (m[1].matched ? m[1].str() : "0") + (error ? ":E " : ":W ");
     }
-    EXPECT_EQ(found, c.Expected) << run.Out;
+    EXPECT_EQ(found, c.Expected) << run.Err;
+    EXPECT_TRUE(std::regex_match(run.Out, std::regex("チェック結果: エラー \\d+ 件、警告 \\d+ 件\n")))
+        << run.Out;
     EXPECT_EQ(run.Exit, errors > 0 ? 1 : 0);
     EXPECT_EQ(Files(Folder("out")).size(), 1u) << "the check wrote something";
 }
@@ -357,11 +368,11 @@ TEST_F(BatchProgramTest, RunningFolderDefaultsToTheProgramsFolder) {
         WriteList("list.txt", "A,a,,{$RunningFolder}x\r\nB,b,,{$RunningFolder}x\r\n");
     const TProgramRun run = Run({"--check", list});
     const std::string programFolder = fs::path(QUASTOR_BATCH_PROGRAM).parent_path().string();
-    EXPECT_NE(run.Out.find("2 行目 6 バイト目: エラー: 1 行目 "
+    EXPECT_NE(run.Err.find("2 行目 6 バイト目: エラー: 1 行目 "
                            "と同じ書き出しフォルダのため、そのページを上書きします: " +
                            programFolder + "/x"),
               std::string::npos)
-        << run.Out;
+        << run.Err;
 }
 
 TEST_F(BatchProgramTest, VersionAndHelp) {
@@ -371,8 +382,10 @@ TEST_F(BatchProgramTest, VersionAndHelp) {
     for (const char* option :
          {"--templates", "--link-template", "--page-template", "--links", "--pages", "--stem",
           "--memory", "--running-folder", "--seed", "--check", "--force", "--encoding", "--preview",
-          "--quiet", "--sync", "--help", "--version"})
-        EXPECT_NE(help.Out.find(std::string("  ") + option + " "), std::string::npos) << option;
+          "--quiet", "--verbose", "--summary", "--sync", "--help", "--version"})
+        EXPECT_TRUE(std::regex_search(help.Out, std::regex(std::string("\n  (-[a-zA-Z], |    )") +
+                                                           option + "[ \n]")))
+            << option;
 }
 
 } // namespace
