@@ -205,7 +205,7 @@ std::string NearestOption(std::string_view typed) {
     for (const TOptionRule& rule : Rules) {
         std::size_t distance = EditDistance(name, rule.Name);
         // The start of a longer name ("--run") is meant for it, however much is left out.
-        if (name.size() > 4 && rule.Name.starts_with(name))
+        if (name.size() > 4 && name.size() < rule.Name.size() && rule.Name.starts_with(name))
             distance = 1;
         if (distance < bestDistance) {
             best = rule.Name;
@@ -214,7 +214,7 @@ std::string NearestOption(std::string_view typed) {
     }
     // Beyond two edits, or half the name, another option was not what was meant.
     const std::size_t letters = name.size() > 2 ? name.size() - 2 : 0;
-    if (bestDistance == 0 || bestDistance > 2 || bestDistance * 2 > letters)
+    if (best == typed || bestDistance > 2 || bestDistance * 2 > letters)
         return {};
     return std::string(best);
 }
