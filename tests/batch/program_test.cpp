@@ -375,8 +375,39 @@ TEST_F(BatchProgramTest, RunningFolderDefaultsToTheProgramsFolder) {
         << run.Err;
 }
 
+// Columns of a terminal: East Asian wide and full-width characters take two.
+std::size_t DisplayWidth(std::string_view utf8) {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? b : b & (0xFF >> (length + 1));
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                          (c >= 0xFFE0 && c <= 0xFFE6) || c >= 0x20000;
+        width += wide ? 2 : 1;
+        i += length;
+    }
+    return width;
+}
+
+TEST_F(BatchProgramTest, HelpFitsEightyColumns) {
+    EXPECT_EQ(DisplayWidth("ab表ソ、「」（）"), 16u);
+    const TProgramRun help = RunProgram({"-h"}, FRoot);
+    EXPECT_EQ(help.Exit, 0);
+    std::istringstream lines(help.Out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+        EXPECT_LE(DisplayWidth(line), 80u) << line;
+    EXPECT_GT(count, 30);
+}
+
 TEST_F(BatchProgramTest, VersionAndHelp) {
     EXPECT_EQ(RunProgram({"--version"}, FRoot).Out, "quastor-batch " QUASTOR_VERSION "\n");
+    EXPECT_EQ(RunProgram({"-V"}, FRoot).Out, "quastor-batch " QUASTOR_VERSION "\n");
     const TProgramRun help = RunProgram({"--help"}, FRoot);
     EXPECT_EQ(help.Exit, 0);
     for (const char* option :
