@@ -70,8 +70,8 @@ TCost RunProgram(const std::string& listFile, const std::string& templates, cons
                  const std::string& logFile) {
     std::vector<std::string> args{
         QUASTOR_BATCH_PROGRAM, "--verbose", "--seed", "42",          "--links",
-        std::to_string(Links), "--pages", "1",      "--templates", templates,
-        "--running-folder",    root,      listFile};
+        std::to_string(Links), "--pages",   "1",      "--templates", templates,
+        "--running-folder",    root,        listFile};
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());

@@ -25,6 +25,6 @@ TCheckReport ReportFindings(const std::vector<TCheckFinding>& findings) {
         report.Findings += FormatFinding(finding) + "\n";
     }
     report.CountLine = Sjis("チェック結果: エラー ") + std::to_string(report.Errors) +
-                   Sjis(" 件、警告 ") + std::to_string(report.Warnings) + Sjis(" 件\n");
+                       Sjis(" 件、警告 ") + std::to_string(report.Warnings) + Sjis(" 件\n");
     return report;
 }

@@ -55,7 +55,8 @@ public:
             Sjis("フォルダを同期できませんでした[") + folder + "] " + SystemErrorMessage(reason);
         if (FVerbose)
             PrintLogLine(message);
-        FReport.UnsyncedFolders.push_back(ProblemOfLine(message, Sjis("フォルダを同期できませんでした[")));
+        FReport.UnsyncedFolders.push_back(
+            ProblemOfLine(message, Sjis("フォルダを同期できませんでした[")));
         TellProblem(message);
     }
 
@@ -121,10 +122,11 @@ private:
 };
 
 std::string StoppedNote(int signal) {
-    return Sjis(signal == SIGINT ? "quastor-batch: 中断 (SIGINT) を受け、書き出し中のページを終えて"
-                                   "止めました\n"
-                                 : "quastor-batch: 終了 (SIGTERM) を受け、書き出し中のページを終えて"
-                                   "止めました\n");
+    return Sjis(signal == SIGINT
+                    ? "quastor-batch: 中断 (SIGINT) を受け、書き出し中のページを終えて"
+                      "止めました\n"
+                    : "quastor-batch: 終了 (SIGTERM) を受け、書き出し中のページを終えて"
+                      "止めました\n");
 }
 
 } // namespace

@@ -135,8 +135,9 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
         // Standard input has no name to tell a set file by, so its key tells.
         isSetFile = ParseSetFile(bytes, setFile);
     } else if (DirectoryExists(options.File)) {
-        load.Error = Sjis("フォルダです。セットファイルかサイトリストのファイルを指定してください: ") +
-                     options.File;
+        load.Error =
+            Sjis("フォルダです。セットファイルかサイトリストのファイルを指定してください: ") +
+            options.File;
         return load;
     } else if (!FileExists(options.File)) {
         load.Error = Sjis("ファイルがありません: ") + options.File;

@@ -18,12 +18,12 @@ struct TOptionRule {
 
 // -n is --check as it is the dry run of make and rsync.
 constexpr TOptionRule Rules[] = {
-    {"--templates", true},       {"--link-template", true},   {"--page-template", true},
-    {"--links", true, 'l'},      {"--pages", true, 'p'},      {"--stem", true},
-    {"--memory", false},         {"--running-folder", true},  {"--seed", true, 's'},
-    {"--check", false, 'n'},     {"--preview", true},         {"--quiet", false, 'q'},
-    {"--verbose", false, 'v'},   {"--summary", true},         {"--sync", false},
-    {"--help", false, 'h'},      {"--version", false, 'V'},   {"--force", false},
+    {"--templates", true},     {"--link-template", true},  {"--page-template", true},
+    {"--links", true, 'l'},    {"--pages", true, 'p'},     {"--stem", true},
+    {"--memory", false},       {"--running-folder", true}, {"--seed", true, 's'},
+    {"--check", false, 'n'},   {"--preview", true},        {"--quiet", false, 'q'},
+    {"--verbose", false, 'v'}, {"--summary", true},        {"--sync", false},
+    {"--help", false, 'h'},    {"--version", false, 'V'},  {"--force", false},
     {"--encoding", true},
 };
 
@@ -162,7 +162,6 @@ private:
     TParsedOptions& FResult;
     TBatchOptions& FOptions;
 };
-
 
 // One argument of bundled short options ("-qn", "-s5", "-s" with the value after it). i is the
 // argument's index and moves past a value taken from the next one.

@@ -8,8 +8,7 @@ std::string TimeLeftText(int done, int total, double rate) {
     if (rate <= 0 || done <= 0)
         return "--:--";
     // Rounded up: a run never ends later than its last "0:00" said.
-    const long long seconds =
-        static_cast<long long>(std::ceil(std::max(0, total - done) / rate));
+    const long long seconds = static_cast<long long>(std::ceil(std::max(0, total - done) / rate));
     char text[32];
     if (seconds >= 3600)
         std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,

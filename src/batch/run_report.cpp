@@ -72,8 +72,7 @@ TRunProblem ProblemOfLine(std::string_view message, std::string_view text) {
     }
     problem.Path = message.substr(bracket + 1, close - bracket - 1);
     const std::string_view rest = message.substr(close + 1);
-    problem.Reason = OneLine(rest.starts_with(" ") ? rest.substr(1)
-                                                             : message.substr(0, bracket));
+    problem.Reason = OneLine(rest.starts_with(" ") ? rest.substr(1) : message.substr(0, bracket));
     return problem;
 }
 

@@ -159,11 +159,19 @@ TEST(BatchOptionsTest, TheNearestOptionIsSuggestedWhenOneIsNear) {
         const char* Typed;
         const char* Nearest; // empty: none is near enough
     } cases[] = {
-        {"--chekc", "--check"},      {"--chek", "--check"},    {"-check", "--check"},
-        {"-version", "--version"},   {"--verbos", "--verbose"}, {"--seeds", "--seed"},
-        {"--templat", "--templates"}, {"--run", "--running-folder"},
-        {"--link-templates", "--link-template"},              {"--colour", ""},
-        {"--fast", ""},              {"--x", ""},              {"--check", ""},
+        {"--chekc", "--check"},
+        {"--chek", "--check"},
+        {"-check", "--check"},
+        {"-version", "--version"},
+        {"--verbos", "--verbose"},
+        {"--seeds", "--seed"},
+        {"--templat", "--templates"},
+        {"--run", "--running-folder"},
+        {"--link-templates", "--link-template"},
+        {"--colour", ""},
+        {"--fast", ""},
+        {"--x", ""},
+        {"--check", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NearestOption(c.Typed), c.Nearest) << c.Typed;

@@ -63,8 +63,8 @@ TEST_F(BatchProgramTest, ASeedGivesTheSamePagesOnEveryMachine) {
 
 TEST_F(BatchProgramTest, VerboseLogLinesAndSummaryAreUtf8OnStandardOutput) {
     const std::string list = WriteList("list.txt", Sites(2));
-    const TProgramRun run = Run({"--verbose", "--seed", "5", "--links", "1", "--link-template",
-                                 "L", "--running-folder", Folder("out"), list});
+    const TProgramRun run = Run({"--verbose", "--seed", "5", "--links", "1", "--link-template", "L",
+                                 "--running-folder", Folder("out"), list});
     EXPECT_EQ(run.Exit, 0);
     const std::regex expected(
         "\\[\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d\\] : リンクファイルを書き出しました\\[" +
@@ -211,11 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--check", "--running-folder", "{out}"},
                   0,
                   "3 行目: 警告: 空行です"},
-        TExitCase{"CheckWithWarningOnly",
-                  Sites(2),
-                  {"--check", "--links", "3"},
-                  0,
-                  "1 行目: 警告: "},
+        TExitCase{
+            "CheckWithWarningOnly", Sites(2), {"--check", "--links", "3"}, 0, "1 行目: 警告: "},
         TExitCase{"UnknownOption", Sites(2), {"--fast"}, 2, "不明なオプションです: --fast"},
         TExitCase{"LinksOutOfRange", Sites(2), {"--links", "1000"}, 2, "1 から 999"},
         TExitCase{"UnknownEncoding",
@@ -322,7 +319,8 @@ TEST_P(BatchCheckTest, ReportsLineNumbersAndSeverities) {
         found += (m[1].matched ? m[1].str() : "0") + (error ? ":E " : ":W ");
     }
     EXPECT_EQ(found, c.Expected) << run.Err;
-    EXPECT_TRUE(std::regex_match(run.Out, std::regex("チェック結果: エラー \\d+ 件、警告 \\d+ 件\n")))
+    EXPECT_TRUE(
+        std::regex_match(run.Out, std::regex("チェック結果: エラー \\d+ 件、警告 \\d+ 件\n")))
         << run.Out;
     EXPECT_EQ(run.Exit, errors > 0 ? 1 : 0);
     EXPECT_EQ(Files(Folder("out")).size(), 1u) << "the check wrote something";
@@ -414,8 +412,8 @@ TEST_F(BatchProgramTest, VersionAndHelp) {
          {"--templates", "--link-template", "--page-template", "--links", "--pages", "--stem",
           "--memory", "--running-folder", "--seed", "--check", "--force", "--encoding", "--preview",
           "--quiet", "--verbose", "--summary", "--sync", "--help", "--version"})
-        EXPECT_TRUE(std::regex_search(help.Out, std::regex(std::string("\n  (-[a-zA-Z], |    )") +
-                                                           option + "[ \n]")))
+        EXPECT_TRUE(std::regex_search(
+            help.Out, std::regex(std::string("\n  (-[a-zA-Z], |    )") + option + "[ \n]")))
             << option;
 }
 

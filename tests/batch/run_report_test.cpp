@@ -39,7 +39,8 @@ TEST(RunReportTest, ProblemsAreTakenFromTheEnginesLines) {
         int Row;
         std::string Reason;
     } cases[] = {
-        {"リンクファイルの書き出しに失敗しました[/o/[a]/link1.html] 指定されたパスはフォルダーです。",
+        {"リンクファイルの書き出しに失敗しました[/o/[a]/link1.html] "
+         "指定されたパスはフォルダーです。",
          true, "/o/[a]/link1.html", 0, "指定されたパスはフォルダーです。"},
         {"リンクファイルの書き出しに失敗しました[/o/a/link1.html]", true, "/o/a/link1.html", 0,
          "リンクファイルの書き出しに失敗しました"},
@@ -84,8 +85,8 @@ TEST(TimeLeftTest, MinutesAndSecondsThenHours) {
         double Rate;
         const char* Text;
     } cases[] = {
-        {0, 100, 0, "--:--"},  {10, 100, 0, "--:--"},     {100, 100, 50, "0:00"},
-        {50, 100, 100, "0:01"}, {1, 100, 1, "1:39"},      {1, 3601, 1, "1:00:00"},
+        {0, 100, 0, "--:--"},       {10, 100, 0, "--:--"}, {100, 100, 50, "0:00"},
+        {50, 100, 100, "0:01"},     {1, 100, 1, "1:39"},   {1, 3601, 1, "1:00:00"},
         {1, 100000, 2, "13:53:20"},
     };
     for (const auto& c : cases)

@@ -39,17 +39,18 @@ TEST_P(BatchStreamTest, SummaryOnOutputProblemsOnErrorWhateverTheVerbosity) {
     const TProgramRun run = Run(args);
     EXPECT_EQ(run.Exit, 1);
     EXPECT_TRUE(std::regex_match(run.Out, std::regex(c.Out))) << run.Out;
-    EXPECT_EQ(run.Err, FailureLine + Folder("out") + "s5/link1.html] 指定されたパスはフォルダーです。\n");
+    EXPECT_EQ(run.Err,
+              FailureLine + Folder("out") + "s5/link1.html] 指定されたパスはフォルダーです。\n");
     EXPECT_EQ(Files(Folder("out")).size(), 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Verbosities, BatchStreamTest,
-    ::testing::Values(TStreamCase{"Default", {}, SummaryPattern},
-                      TStreamCase{"Verbose", {"-v"}, "(" + LogLinePattern + "){5}" + SummaryPattern},
-                      TStreamCase{"VerboseLong", {"--verbose"}, "(" + LogLinePattern + "){5}" + SummaryPattern},
-                      TStreamCase{"Quiet", {"-q"}, ""},
-                      TStreamCase{"QuietLong", {"--quiet"}, ""}),
+    ::testing::Values(
+        TStreamCase{"Default", {}, SummaryPattern},
+        TStreamCase{"Verbose", {"-v"}, "(" + LogLinePattern + "){5}" + SummaryPattern},
+        TStreamCase{"VerboseLong", {"--verbose"}, "(" + LogLinePattern + "){5}" + SummaryPattern},
+        TStreamCase{"Quiet", {"-q"}, ""}, TStreamCase{"QuietLong", {"--quiet"}, ""}),
     [](const ::testing::TestParamInfo<TStreamCase>& param) {
         return std::string(param.param.Name);
     });
@@ -62,8 +63,9 @@ TEST_F(BatchProgramTest, OutputThatCannotBeWrittenFailsTheRunAndIsToldOnce) {
         args.insert(args.end(), {"--links", "2", "--running-folder", Folder("out"), list});
         const TProgramRun run = Run(args, {.In = {}, .Out = "/dev/full"});
         EXPECT_EQ(run.Exit, 1);
-        EXPECT_EQ(run.Err, "quastor-batch: 標準出力に書き出せませんでした: ディスクに十分な空き領域が"
-                           "ありません。\n");
+        EXPECT_EQ(run.Err,
+                  "quastor-batch: 標準出力に書き出せませんでした: ディスクに十分な空き領域が"
+                  "ありません。\n");
         EXPECT_EQ(Files(Folder("out")).size(), 3u) << "the pages are written all the same";
     }
 }
@@ -73,9 +75,9 @@ TEST_F(BatchProgramTest, OutputThatCannotBeWrittenFailsTheRunAndIsToldOnce) {
 TEST_F(BatchProgramTest, AClosedPipeEndsTheOutputNotTheRun) {
     constexpr int Count = 3000;
     const std::string list = WriteList("l.txt", Sites(Count));
-    TPipedProgram program({"--templates", Templates(), "-v", "--links", "2", "--running-folder",
-                           Folder("out"), list},
-                          (FRoot / "err.txt").string());
+    TPipedProgram program(
+        {"--templates", Templates(), "-v", "--links", "2", "--running-folder", Folder("out"), list},
+        (FRoot / "err.txt").string());
     ASSERT_TRUE(program.Started());
     EXPECT_NE(program.ReadLine().find("リンクファイルを書き出しました["), std::string::npos);
     program.CloseOutput();
@@ -147,13 +149,14 @@ TEST_F(BatchProgramTest, JsonSummaryParsesAndCountsMatch) {
     const std::string list =
         WriteList("l.txt", Sites(3) + "Odd,http://odd.jp/,," + "{$RunningFolder}" + odd +
                                "/\r\nNone,http://none.jp/\r\n");
-    const TProgramRun run = Run({"--summary", "json", "--force", "--seed", "12",
-                                 "--running-folder", Folder("out"), list});
+    const TProgramRun run = Run(
+        {"--summary", "json", "--force", "--seed", "12", "--running-folder", Folder("out"), list});
     EXPECT_EQ(run.Exit, 1);
     ASSERT_EQ(run.Out.find('\n'), run.Out.size() - 1) << "one line";
     const std::string json = (FRoot / "summary.json").string();
     std::ofstream(json, std::ios::binary) << run.Out;
-    const TProgramRun tool = RunCommand({"python3", "-m", "json.tool"}, FRoot, {.In = json, .Out = {}});
+    const TProgramRun tool =
+        RunCommand({"python3", "-m", "json.tool"}, FRoot, {.In = json, .Out = {}});
     EXPECT_EQ(tool.Exit, 0) << tool.Err;
     // The path as bytes, so that nothing of Python's own quoting stands between.
     const TProgramRun fields = RunCommand(
@@ -171,8 +174,10 @@ TEST_F(BatchProgramTest, JsonSummaryParsesAndCountsMatch) {
         hex.append(1, digits[c >> 4]).append(1, digits[c & 15]);
     }
     EXPECT_EQ(fields.Out, "12 5 5 3 1 1 False None float\n"
-                          "F " + hex + " 指定されたパスはフォルダーです。\n"
-                          "S 5 書き出しフォルダが空のため書き出しませんでした\n")
+                          "F " +
+                              hex +
+                              " 指定されたパスはフォルダーです。\n"
+                              "S 5 書き出しフォルダが空のため書き出しませんでした\n")
         << fields.Err;
     EXPECT_EQ(Files(Folder("out")).size(), 3u);
 }
