@@ -4,7 +4,8 @@
 //                            folder); give /dev/shm to take the disk out of the measure
 //
 // The program is run as a schedule runs it, its log caught in a file; its time includes
-// starting, reading the site list and the template file and printing every log line. The
+// starting, reading the site list and the template file and printing every log line
+// (--verbose: the most it can print). The
 // engine alone gets the same list and templates already in memory, with a log sink that only
 // counts, and does the same work: like the program it keeps no first pages. Target: the
 // program costs at most 1.1 times the engine. The engine as the window runs it, keeping the
@@ -68,9 +69,9 @@ TCost RunEngine(const std::string& siteList, const std::string& root, bool keepF
 TCost RunProgram(const std::string& listFile, const std::string& templates, const std::string& root,
                  const std::string& logFile) {
     std::vector<std::string> args{
-        QUASTOR_BATCH_PROGRAM, "--quiet", "--seed", "42",          "--links",
-        std::to_string(Links), "--pages", "1",      "--templates", templates,
-        "--running-folder",    root,      listFile};
+        QUASTOR_BATCH_PROGRAM, "--verbose", "--seed", "42",          "--links",
+        std::to_string(Links), "--pages",   "1",      "--templates", templates,
+        "--running-folder",    root,        listFile};
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());

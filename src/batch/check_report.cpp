@@ -22,9 +22,9 @@ TCheckReport ReportFindings(const std::vector<TCheckFinding>& findings) {
     TCheckReport report;
     for (const TCheckFinding& finding : findings) {
         ++(finding.Severity == TCheckSeverity::Error ? report.Errors : report.Warnings);
-        report.Text += FormatFinding(finding) + "\n";
+        report.Findings += FormatFinding(finding) + "\n";
     }
-    report.Text += Sjis("チェック結果: エラー ") + std::to_string(report.Errors) +
-                   Sjis(" 件、警告 ") + std::to_string(report.Warnings) + Sjis(" 件\n");
+    report.CountLine = Sjis("チェック結果: エラー ") + std::to_string(report.Errors) +
+                       Sjis(" 件、警告 ") + std::to_string(report.Warnings) + Sjis(" 件\n");
     return report;
 }

@@ -9,8 +9,10 @@
 std::string FormatFinding(const TCheckFinding& finding);
 
 struct TCheckReport {
-    // Every finding a line, then the count line; CP932 with LF.
-    std::string Text;
+    // Every finding a line; CP932 with LF.
+    std::string Findings;
+    // How many of each severity, on one line.
+    std::string CountLine;
     int Errors = 0;
     int Warnings = 0;
 };

@@ -1,8 +1,52 @@
 #include "batch/console.h"
 
 #include "platform/cp932.h"
+#include "platform/system_error.h"
+
+#include <cerrno>
 
 namespace {
+
+struct TStreamState {
+    // The reader went away (EPIPE): what it would have read is dropped, which is no error.
+    bool Closed = false;
+    // The errno of the write that failed; 0 while the stream takes text.
+    int Error = 0;
+};
+
+TStreamState OutState;
+TStreamState ErrState;
+bool FailureTold = false;
+
+TStreamState& StateOf(std::FILE* stream) {
+    return stream == stderr ? ErrState : OutState;
+}
+
+void TellFailure(std::FILE* stream, int reason) {
+    if (FailureTold)
+        return;
+    FailureTold = true;
+    if (ErrState.Closed || ErrState.Error != 0)
+        return;
+    const std::string text =
+        ToConsoleText(Sjis(stream == stderr ? "quastor-batch: 標準エラーに書き出せませんでした: "
+                                            : "quastor-batch: 標準出力に書き出せませんでした: ") +
+                      SystemErrorMessage(reason) + "\n");
+    // Told once and never again, so it goes out at once and its own failure ends the story.
+    if (std::fwrite(text.data(), 1, text.size(), stderr) != text.size() || std::fflush(stderr) != 0)
+        ErrState.Error = errno != 0 ? errno : EIO;
+}
+
+// A stdio stream keeps its error; errno at the failing call tells which it was.
+void Failed(std::FILE* stream, int reason) {
+    TStreamState& state = StateOf(stream);
+    if (reason == EPIPE) {
+        state.Closed = true;
+        return;
+    }
+    state.Error = reason != 0 ? reason : EIO;
+    TellFailure(stream, state.Error);
+}
 
 // Log lines repeat the same few messages around their paths, so the last piece converted is
 // kept: most lines then need no converter at all.
@@ -46,7 +90,38 @@ std::string ToConsoleText(std::string_view cp932) {
     return text;
 }
 
+void WriteConsoleUtf8(std::FILE* stream, std::string_view utf8) {
+    const TStreamState& state = StateOf(stream);
+    if (state.Closed || state.Error != 0)
+        return;
+    errno = 0;
+    if (std::fwrite(utf8.data(), 1, utf8.size(), stream) != utf8.size())
+        Failed(stream, errno);
+}
+
 void WriteConsole(std::FILE* stream, std::string_view cp932) {
-    const std::string text = ToConsoleText(cp932);
-    std::fwrite(text.data(), 1, text.size(), stream);
+    const TStreamState& state = StateOf(stream);
+    if (state.Closed || state.Error != 0)
+        return;
+    WriteConsoleUtf8(stream, ToConsoleText(cp932));
+}
+
+void ResetConsole() {
+    std::clearerr(stdout);
+    std::clearerr(stderr);
+    OutState = {};
+    ErrState = {};
+    FailureTold = false;
+}
+
+bool FinishConsole() {
+    for (std::FILE* stream : {stdout, stderr}) {
+        const TStreamState& state = StateOf(stream);
+        if (state.Closed || state.Error != 0)
+            continue;
+        errno = 0;
+        if (std::fflush(stream) != 0)
+            Failed(stream, errno);
+    }
+    return OutState.Error == 0 && ErrState.Error == 0;
 }

@@ -8,5 +8,16 @@
 // with LF. Texts are converted at this edge and nowhere else.
 std::string ToConsoleText(std::string_view cp932);
 
-// Writes the text converted, as it is (no line break added).
+// Writes the text converted, as it is (no line break added). A stream whose reader went away
+// or whose write failed takes nothing more; the run goes on without it.
 void WriteConsole(std::FILE* stream, std::string_view cp932);
+// The same for a text that already is UTF-8 (the progress line, the JSON summary).
+void WriteConsoleUtf8(std::FILE* stream, std::string_view utf8);
+
+// Starts a run's output afresh: every stream open again, nothing reported yet.
+void ResetConsole();
+
+// Puts out what the streams still hold. False when a write to standard output or standard
+// error failed; the first such failure has then been told once on standard error, where it
+// could be. A reader that went away (a closed pipe) is no failure: it asked for no more.
+bool FinishConsole();

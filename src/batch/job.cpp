@@ -12,6 +12,7 @@
 #include "text/mbstring.h"
 #include "text/utf8_input.h"
 
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -52,6 +53,15 @@ bool ChooseTemplate(const TTemplateChoice& choice, std::string_view templatesFil
     }
     text = UnescapeLineBreaks(choice.Library.GetValue(name));
     return true;
+}
+
+// Read as bytes whatever stdio would make of line breaks, as a file is.
+bool ReadStandardInput(std::string& bytes) {
+    char buffer[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
+        bytes.append(buffer, n);
+    return std::ferror(stdin) == 0;
 }
 
 std::optional<std::string> NameOrNothing(const std::string& name) {
@@ -115,22 +125,34 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
     TJobLoad load;
     TBatchJob& job = load.Job;
     TSetFile setFile;
-    const bool isSetFile = IsSetFileName(options.File);
-    if (!FileExists(options.File)) {
+    std::string bytes;
+    bool isSetFile = false;
+    if (options.File == StandardInputName) {
+        if (!ReadStandardInput(bytes)) {
+            load.Error = Sjis("標準入力を読み込めません");
+            return load;
+        }
+        // Standard input has no name to tell a set file by, so its key tells.
+        isSetFile = ParseSetFile(bytes, setFile);
+    } else if (DirectoryExists(options.File)) {
+        load.Error =
+            Sjis("フォルダです。セットファイルかサイトリストのファイルを指定してください: ") +
+            options.File;
+        return load;
+    } else if (!FileExists(options.File)) {
         load.Error = Sjis("ファイルがありません: ") + options.File;
         return load;
-    }
-    if (isSetFile) {
+    } else if (IsSetFileName(options.File)) {
         if (!ReadSetFile(options.File, setFile)) {
             load.Error = Sjis("ファイル形式が異なります: ") + options.File;
             return load;
         }
-    } else {
-        std::string bytes;
-        if (!ReadWholeFile(options.File, bytes)) {
-            load.Error = Sjis("ファイルを読み込めません: ") + options.File;
-            return load;
-        }
+        isSetFile = true;
+    } else if (!ReadWholeFile(options.File, bytes)) {
+        load.Error = Sjis("ファイルを読み込めません: ") + options.File;
+        return load;
+    }
+    if (!isSetFile) {
         TTextInput input = DecodeTextInput(std::move(bytes), options.Encoding);
         setFile.SiteList = std::move(input.Text);
         job.Converted = input.Converted;

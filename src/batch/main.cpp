@@ -1,5 +1,6 @@
 #include "batch/batch_run.h"
 #include "batch/console.h"
+#include "batch/stop_signals.h"
 #include "platform/cp932.h"
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    IgnoreBrokenPipes();
     try {
         return RunBatch(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& e) {

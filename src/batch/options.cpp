@@ -3,6 +3,7 @@
 #include "docs/set_file.h"
 #include "platform/cp932.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -11,15 +12,19 @@ namespace {
 struct TOptionRule {
     std::string_view Name;
     bool TakesValue;
+    // The one-letter spelling, for the options a command line uses most; 0 for none.
+    char Short = 0;
 };
 
+// -n is --check as it is the dry run of make and rsync.
 constexpr TOptionRule Rules[] = {
-    {"--templates", true}, {"--link-template", true},  {"--page-template", true},
-    {"--links", true},     {"--pages", true},          {"--stem", true},
-    {"--memory", false},   {"--running-folder", true}, {"--seed", true},
-    {"--check", false},    {"--preview", true},        {"--quiet", false},
-    {"--sync", false},     {"--help", false},          {"--version", false},
-    {"--force", false},    {"--encoding", true},
+    {"--templates", true},     {"--link-template", true},  {"--page-template", true},
+    {"--links", true, 'l'},    {"--pages", true, 'p'},     {"--stem", true},
+    {"--memory", false},       {"--running-folder", true}, {"--seed", true, 's'},
+    {"--check", false, 'n'},   {"--preview", true},        {"--quiet", false, 'q'},
+    {"--verbose", false, 'v'}, {"--summary", true},        {"--sync", false},
+    {"--help", false, 'h'},    {"--version", false, 'V'},  {"--force", false},
+    {"--encoding", true},
 };
 
 const TOptionRule* FindRule(std::string_view name) {
@@ -27,6 +32,38 @@ const TOptionRule* FindRule(std::string_view name) {
         if (rule.Name == name)
             return &rule;
     return nullptr;
+}
+
+const TOptionRule* FindShortRule(char letter) {
+    for (const TOptionRule& rule : Rules)
+        if (rule.Short == letter)
+            return &rule;
+    return nullptr;
+}
+
+// Edits from one to the other, a swap of two neighbours counting one: the usual slips.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+std::string UnknownOption(std::string_view arg) {
+    std::string message = Sjis("不明なオプションです: ") + Utf8ToCp932(arg);
+    const std::string nearest = NearestOption(arg.substr(0, arg.find('=')));
+    if (!nearest.empty())
+        message += Sjis("\nもしかして ") + nearest + Sjis(" ですか？");
+    return message;
 }
 
 template <typename T> bool ParseWhole(std::string_view text, T& value) {
@@ -67,7 +104,11 @@ public:
         else if (name == "--preview")
             FOptions.Preview = Utf8ToCp932(value);
         else if (name == "--quiet")
-            FOptions.Quiet = true;
+            FOptions.Verbosity = TVerbosity::Quiet;
+        else if (name == "--verbose")
+            FOptions.Verbosity = TVerbosity::Verbose;
+        else if (name == "--summary")
+            FOptions.Summary = Summary(value);
         else if (name == "--sync")
             FOptions.Sync = true;
         else if (name == "--help")
@@ -102,6 +143,14 @@ private:
         return TInputEncoding::Auto;
     }
 
+    TSummaryFormat Summary(const std::string& value) {
+        if (value == "json")
+            return TSummaryFormat::Json;
+        if (value != "text")
+            Fail(Sjis("--summary には text か json を指定してください: ") + Utf8ToCp932(value));
+        return TSummaryFormat::Text;
+    }
+
     std::uint64_t Seed(const std::string& value) {
         std::uint64_t seed = 0;
         if (!ParseWhole(value, seed))
@@ -114,7 +163,60 @@ private:
     TBatchOptions& FOptions;
 };
 
+// One argument of bundled short options ("-qn", "-s5", "-s" with the value after it). i is the
+// argument's index and moves past a value taken from the next one.
+void ParseShortOptions(const std::vector<std::string>& args, std::size_t& i, TParser& parser) {
+    const std::string& arg = args[i];
+    for (std::size_t at = 1; at < arg.size(); ++at) {
+        const TOptionRule* rule = FindShortRule(arg[at]);
+        if (!rule) {
+            // Told whole: "-check" and "-version" are long options short of a dash more
+            // likely than letters.
+            parser.Fail(UnknownOption(arg));
+            return;
+        }
+        if (!rule->TakesValue) {
+            parser.Apply(rule->Name, {});
+            continue;
+        }
+        if (at + 1 < arg.size()) {
+            parser.Apply(rule->Name, arg.substr(at + 1));
+        } else if (i + 1 < args.size()) {
+            parser.Apply(rule->Name, args[++i]);
+        } else {
+            parser.Fail(std::string("-") + arg[at] + Sjis(" には値が必要です"));
+        }
+        return;
+    }
+}
+
 } // namespace
+
+std::string NearestOption(std::string_view typed) {
+    // A single dash before a long name is the likeliest slip of all.
+    // Built step by step: GCC 12 warns falsely on an insert at the front.
+    std::string name;
+    if (typed.size() > 2 && typed[0] == '-' && typed[1] != '-')
+        name.push_back('-');
+    name.append(typed);
+    std::string_view best;
+    std::size_t bestDistance = std::string::npos;
+    for (const TOptionRule& rule : Rules) {
+        std::size_t distance = EditDistance(name, rule.Name);
+        // The start of a longer name ("--run") is meant for it, however much is left out.
+        if (name.size() > 4 && name.size() < rule.Name.size() && rule.Name.starts_with(name))
+            distance = 1;
+        if (distance < bestDistance) {
+            best = rule.Name;
+            bestDistance = distance;
+        }
+    }
+    // Beyond two edits, or half the name, another option was not what was meant.
+    const std::size_t letters = name.size() > 2 ? name.size() - 2 : 0;
+    if (best == typed || bestDistance > 2 || bestDistance * 2 > letters)
+        return {};
+    return std::string(best);
+}
 
 TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
     TParsedOptions result;
@@ -123,7 +225,7 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-' || arg == "-") {
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             files.push_back(arg);
             continue;
         }
@@ -131,11 +233,15 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
             optionsEnded = true;
             continue;
         }
+        if (arg[1] != '-') {
+            ParseShortOptions(args, i, parser);
+            continue;
+        }
         const std::size_t equals = arg.find('=');
         const std::string_view name = std::string_view(arg).substr(0, equals);
         const TOptionRule* rule = FindRule(name);
         if (!rule) {
-            parser.Fail(Sjis("不明なオプションです: ") + Utf8ToCp932(arg));
+            parser.Fail(UnknownOption(arg));
             continue;
         }
         std::string value;
@@ -159,6 +265,8 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
         return result;
     if (options.Check && options.Preview)
         parser.Fail(Sjis("--check と --preview は同時に指定できません"));
+    if (options.Summary == TSummaryFormat::Json && (options.Check || options.Preview))
+        parser.Fail(Sjis("--summary json は書き出すときだけ指定できます"));
     if (files.empty())
         parser.Fail(Sjis("セットファイルかサイトリストのファイルを指定してください"));
     else if (files.size() > 1)

@@ -5,7 +5,24 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// How much a run says on standard output; errors and warnings go to standard error whatever it
+// is.
+enum class TVerbosity {
+    // Nothing but errors.
+    Quiet,
+    // The summary line alone.
+    Normal,
+    // Every log line, as the window shows them, then the summary.
+    Verbose,
+};
+
+enum class TSummaryFormat { Text, Json };
+
+// The file name that stands for standard input.
+inline constexpr const char* StandardInputName = "-";
 
 // What the command line asks for. Texts are CP932, as every text of the system; the command
 // line itself arrives as UTF-8 and is converted once, here.
@@ -28,7 +45,8 @@ struct TBatchOptions {
     // How a plain site list's bytes are read.
     TInputEncoding Encoding = TInputEncoding::Auto;
     std::optional<std::string> Preview;
-    bool Quiet = false;
+    TVerbosity Verbosity = TVerbosity::Normal;
+    TSummaryFormat Summary = TSummaryFormat::Text;
     // Pages are written without syncs; this puts every folder written on the disk at the end.
     bool Sync = false;
     bool Help = false;
@@ -42,5 +60,10 @@ struct TParsedOptions {
 };
 
 // args are the arguments after the program name. "--name value" and "--name=value" are both
-// understood; "--" ends the options.
+// understood, short options as "-s 5", "-s5" and bundled ("-qn"); "--" ends the options and
+// "-" alone is a file, standard input.
 TParsedOptions ParseBatchOptions(const std::vector<std::string>& args);
+
+// The long option nearest to a mistyped one ("--chek", "-check"), or empty when none is near
+// enough to be meant.
+std::string NearestOption(std::string_view typed);

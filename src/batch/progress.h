@@ -4,7 +4,12 @@
 #include <string>
 #include <string_view>
 
-// The one line on a terminal that tells how far a run is: sites done of all, and the rate.
+// The time a run still needs at the rate so far: "m:ss", or "h:mm:ss" from an hour on;
+// "--:--" while there is no rate to tell it by.
+std::string TimeLeftText(int done, int total, double rate);
+
+// The one line on a terminal that tells how far a run is: sites done of all, the share done,
+// the rate and the time left.
 // It is redrawn in place at most ten times a second, so a fast run does not spend its time
 // drawing, and it is cleared before anything else is printed below it.
 class TProgressLine {

@@ -112,8 +112,9 @@ std::string SetFileRefusal(const TSetFile& setFile) {
     return {};
 }
 
-bool ReadSetFile(std::string_view fileName, TSetFile& setFile, TLightStrings* softData) {
-    TKeyedFile file = ReadKeyedFile(fileName, SetFileKey());
+namespace {
+
+bool SetFileOf(TKeyedFile file, TSetFile& setFile, TLightStrings* softData) {
     if (!file.KeyMatched) {
         return false;
     }
@@ -126,6 +127,16 @@ bool ReadSetFile(std::string_view fileName, TSetFile& setFile, TLightStrings* so
     ApplySettings(soft, read);
     setFile = std::move(read);
     return true;
+}
+
+} // namespace
+
+bool ReadSetFile(std::string_view fileName, TSetFile& setFile, TLightStrings* softData) {
+    return SetFileOf(ReadKeyedFile(fileName, SetFileKey()), setFile, softData);
+}
+
+bool ParseSetFile(std::string_view bytes, TSetFile& setFile, TLightStrings* softData) {
+    return SetFileOf(ParseKeyedFile(bytes, SetFileKey()), setFile, softData);
 }
 
 bool WriteSetFile(std::string_view fileName, const TSetFile& setFile, TLightStrings* softData) {

@@ -26,6 +26,8 @@ struct TSetFile {
 // another key. A missing block or entry takes its default; the counts are kept within
 // MinCount..MaxCount. When softData is given it holds the file's settings block afterwards.
 bool ReadSetFile(std::string_view fileName, TSetFile& setFile, TLightStrings* softData = nullptr);
+// The same for a set file's bytes already read (standard input).
+bool ParseSetFile(std::string_view bytes, TSetFile& setFile, TLightStrings* softData = nullptr);
 
 // Why the set file would not read back as it is (a Japanese sentence naming the field, and for
 // the site list the line), or empty when it would. The outer line breaks of the site list, which

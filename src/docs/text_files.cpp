@@ -118,8 +118,9 @@ bool SavePageFileText(std::string_view fileName, std::string_view bytes) {
     }
 }
 
-TKeyedFile ReadKeyedFile(std::string_view fileName, std::string_view expectedKey) {
-    std::string text = LoadTextFile(fileName);
+namespace {
+
+TKeyedFile KeyedFileOf(std::string text, std::string_view expectedKey) {
     const std::size_t before = text.size();
     TKeyedFile result;
     const std::string key = ExtractBlock(text, KeyTag, true);
@@ -129,6 +130,16 @@ TKeyedFile ReadKeyedFile(std::string_view fileName, std::string_view expectedKey
     result.Contents = ExtractBlock(text, ContentsTag, true);
     result.KeyMatched = keyFound && key == expectedKey;
     return result;
+}
+
+} // namespace
+
+TKeyedFile ReadKeyedFile(std::string_view fileName, std::string_view expectedKey) {
+    return KeyedFileOf(LoadTextFile(fileName), expectedKey);
+}
+
+TKeyedFile ParseKeyedFile(std::string_view bytes, std::string_view expectedKey) {
+    return KeyedFileOf(ToFileText(bytes), expectedKey);
 }
 
 bool WriteKeyedFile(std::string_view fileName, std::string_view contents, std::string_view key) {

@@ -43,6 +43,8 @@ struct TKeyedFile {
 };
 
 TKeyedFile ReadKeyedFile(std::string_view fileName, std::string_view expectedKey);
+// The same for a file's bytes already read (standard input).
+TKeyedFile ParseKeyedFile(std::string_view bytes, std::string_view expectedKey);
 bool WriteKeyedFile(std::string_view fileName, std::string_view contents, std::string_view key);
 
 // Moves the file to "<folder><yyyymmddhhmmss_zzz_><name>.bak" in its own folder.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
 
 TEST(BatchOptionsTest, EveryOptionIsReadInBothSpellings) {
@@ -23,7 +25,7 @@ TEST(BatchOptionsTest, EveryOptionIsReadInBothSpellings) {
     EXPECT_TRUE(o.Memory);
     EXPECT_EQ(o.RunningFolder, "/srv/");
     EXPECT_EQ(o.Seed, 18446744073709551615u);
-    EXPECT_TRUE(o.Quiet);
+    EXPECT_EQ(o.Verbosity, TVerbosity::Quiet);
     EXPECT_FALSE(o.Check);
     EXPECT_FALSE(o.Preview.has_value());
 }
@@ -81,7 +83,101 @@ INSTANTIATE_TEST_SUITE_P(
         TBadLine{"LinksNotANumber", {"--links", "4x", "a.txt"}, "1 から 999"},
         TBadLine{"NegativeSeed", {"--seed", "-1", "a.txt"}, "--seed"},
         TBadLine{"SeedTooLarge", {"--seed", "18446744073709551616", "a.txt"}, "--seed"},
-        TBadLine{"CheckAndPreview", {"--check", "--preview", "x", "a.txt"}, "同時に"}),
+        TBadLine{"CheckAndPreview", {"--check", "--preview", "x", "a.txt"}, "同時に"},
+        TBadLine{"UnknownLetter", {"-x", "a.txt"}, "不明なオプションです: -x"},
+        TBadLine{"UnknownLetterInABundle", {"-qx", "a.txt"}, "不明なオプションです: -qx"},
+        TBadLine{"ShortWithoutValue", {"a.txt", "-s"}, "-s には値が必要です"},
+        TBadLine{"ShortSeedNotANumber", {"-sx", "a.txt"}, "--seed には 0 から"},
+        TBadLine{"UnknownSummary", {"--summary", "xml", "a.txt"}, "text か json"},
+        TBadLine{"JsonSummaryOfACheck",
+                 {"--summary=json", "-n", "a.txt"},
+                 "--summary json は書き出すときだけ"}),
     [](const ::testing::TestParamInfo<TBadLine>& param) { return std::string(param.param.Name); });
+
+} // namespace
+
+namespace {
+
+struct TShortCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    // What the short spelling must set, as the long one sets it.
+    std::vector<std::string> Long;
+};
+
+void PrintTo(const TShortCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class BatchShortOptionsTest : public ::testing::TestWithParam<TShortCase> {};
+
+std::string Described(const TBatchOptions& o) {
+    std::ostringstream text;
+    text << o.File << " links " << o.Links.value_or(0) << " pages " << o.Pages.value_or(0)
+         << " seed " << o.Seed.value_or(0) << " check " << o.Check << " verbosity "
+         << static_cast<int>(o.Verbosity) << " help " << o.Help << " version " << o.Version;
+    return text.str();
+}
+
+TEST_P(BatchShortOptionsTest, MeansWhatTheLongOptionMeans) {
+    const TParsedOptions shortly = ParseBatchOptions(GetParam().Args);
+    const TParsedOptions longly = ParseBatchOptions(GetParam().Long);
+    ASSERT_EQ(Cp932ToUtf8(shortly.Error), "");
+    ASSERT_EQ(Cp932ToUtf8(longly.Error), "");
+    EXPECT_EQ(Described(shortly.Options), Described(longly.Options));
+    EXPECT_NE(Described(shortly.Options), Described(ParseBatchOptions({"a.txt"}).Options));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, BatchShortOptionsTest,
+    ::testing::Values(TShortCase{"Help", {"-h"}, {"--help"}},
+                      TShortCase{"Version", {"-V"}, {"--version"}},
+                      TShortCase{"Quiet", {"-q", "a.txt"}, {"--quiet", "a.txt"}},
+                      TShortCase{"Verbose", {"-v", "a.txt"}, {"--verbose", "a.txt"}},
+                      TShortCase{"Check", {"-n", "a.txt"}, {"--check", "a.txt"}},
+                      TShortCase{"SeedApart", {"-s", "42", "a.txt"}, {"--seed", "42", "a.txt"}},
+                      TShortCase{"SeedJoined", {"-s42", "a.txt"}, {"--seed=42", "a.txt"}},
+                      TShortCase{"Links", {"-l", "7", "a.txt"}, {"--links", "7", "a.txt"}},
+                      TShortCase{"Pages", {"a.txt", "-p3"}, {"a.txt", "--pages", "3"}},
+                      TShortCase{"Bundled", {"-qn", "a.txt"}, {"--quiet", "--check", "a.txt"}},
+                      TShortCase{"BundledWithValue",
+                                 {"-nl", "2", "-vp9", "a.txt"},
+                                 {"--check", "--links", "2", "--verbose", "--pages", "9", "a.txt"}},
+                      TShortCase{"StandardInput", {"-q", "-"}, {"--quiet", "-"}}),
+    [](const ::testing::TestParamInfo<TShortCase>& param) {
+        return std::string(param.param.Name);
+    });
+
+TEST(BatchOptionsTest, ADashAloneIsStandardInput) {
+    const TParsedOptions parsed = ParseBatchOptions({"-n", "-"});
+    ASSERT_EQ(parsed.Error, "");
+    EXPECT_EQ(parsed.Options.File, StandardInputName);
+}
+
+TEST(BatchOptionsTest, TheNearestOptionIsSuggestedWhenOneIsNear) {
+    const struct {
+        const char* Typed;
+        const char* Nearest; // empty: none is near enough
+    } cases[] = {
+        {"--chekc", "--check"},
+        {"--chek", "--check"},
+        {"-check", "--check"},
+        {"-version", "--version"},
+        {"--verbos", "--verbose"},
+        {"--seeds", "--seed"},
+        {"--templat", "--templates"},
+        {"--run", "--running-folder"},
+        {"--link-templates", "--link-template"},
+        {"--colour", ""},
+        {"--fast", ""},
+        {"--x", ""},
+        {"--check", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NearestOption(c.Typed), c.Nearest) << c.Typed;
+    // The suggestion follows the refusal, which stays as it was.
+    EXPECT_EQ(Cp932ToUtf8(ParseBatchOptions({"--chekc=1", "a.txt"}).Error),
+              "不明なオプションです: --chekc=1\nもしかして --check ですか？");
+}
 
 } // namespace

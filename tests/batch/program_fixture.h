@@ -69,9 +69,9 @@ protected:
     }
 
     // The arguments with the test's template file in front.
-    TProgramRun Run(std::vector<std::string> args) const {
+    TProgramRun Run(std::vector<std::string> args, const TProgramStreams& streams = {}) const {
         args.insert(args.begin(), {"--templates", Templates()});
-        return RunProgram(args, FRoot);
+        return RunProgram(args, FRoot, streams);
     }
 
     // Every file below the folder, by its path relative to it.

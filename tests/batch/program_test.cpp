@@ -61,9 +61,9 @@ TEST_F(BatchProgramTest, ASeedGivesTheSamePagesOnEveryMachine) {
     EXPECT_EQ(pages, "A1:DB A2:DB B1:DC B2:AD C1:ED C2:EA D1:EA D2:CE E1:AC E2:AB ");
 }
 
-TEST_F(BatchProgramTest, LogLinesAndSummaryAreUtf8OnStandardOutput) {
+TEST_F(BatchProgramTest, VerboseLogLinesAndSummaryAreUtf8OnStandardOutput) {
     const std::string list = WriteList("list.txt", Sites(2));
-    const TProgramRun run = Run({"--seed", "5", "--links", "1", "--link-template", "L",
+    const TProgramRun run = Run({"--verbose", "--seed", "5", "--links", "1", "--link-template", "L",
                                  "--running-folder", Folder("out"), list});
     EXPECT_EQ(run.Exit, 0);
     const std::regex expected(
@@ -190,24 +190,29 @@ INSTANTIATE_TEST_SUITE_P(
                   Sites(4) + "X,http://x.jp/,,{$RunningFolder}blocked\r\n",
                   {"--running-folder", "{out}"},
                   1,
-                  ""},
+                  "blocked/link1.html] 指定されたパスはフォルダーです。\n"},
         TExitCase{"SiteWithoutFolderSkipped",
                   Sites(2) + "X,http://x.jp/\r\n",
                   {"--force", "--running-folder", "{out}"},
                   1,
                   "書き出しフォルダが空のため、このサイトは飛ばされます"},
-        TExitCase{"CheckClean", Sites(3), {"--check", "--running-folder", "{out}"}, 0, ""},
+        TExitCase{"CheckClean",
+                  Sites(3),
+                  {"--check", "--links", "2", "--running-folder", "{out}"},
+                  0,
+                  ""},
         TExitCase{"CheckWithError",
                   Sites(2) + "X,http://x.jp/\r\n",
                   {"--check", "--running-folder", "{out}"},
                   1,
-                  ""},
+                  "3 行目 15 バイト目: エラー: 書き出しフォルダが空"},
         TExitCase{"CheckWithBlankLineOnly",
                   Sites(2) + "\r\n",
                   {"--check", "--running-folder", "{out}"},
                   0,
-                  ""},
-        TExitCase{"CheckWithWarningOnly", Sites(2), {"--check", "--links", "3"}, 0, ""},
+                  "3 行目: 警告: 空行です"},
+        TExitCase{
+            "CheckWithWarningOnly", Sites(2), {"--check", "--links", "3"}, 0, "1 行目: 警告: "},
         TExitCase{"UnknownOption", Sites(2), {"--fast"}, 2, "不明なオプションです: --fast"},
         TExitCase{"LinksOutOfRange", Sites(2), {"--links", "1000"}, 2, "1 から 999"},
         TExitCase{"UnknownEncoding",
@@ -303,7 +308,8 @@ TEST_P(BatchCheckTest, ReportsLineNumbersAndSeverities) {
     int errors = 0;
     const std::regex line(
         "(\\d+) 行目(?: \\d+ バイト目)?: (エラー|警告): .*|テンプレート: (エラー|警告): .*");
-    std::istringstream out(run.Out);
+    // Findings are errors and warnings, on standard error; the count line is the summary.
+    std::istringstream out(run.Err);
     for (std::string text; std::getline(out, text);) {
         std::smatch m;
         if (!std::regex_match(text, m, line))
@@ -312,7 +318,10 @@ TEST_P(BatchCheckTest, ReportsLineNumbersAndSeverities) {
         errors += error;
         found += (m[1].matched ? m[1].str() : "0") + (error ? ":E " : ":W ");
     }
-    EXPECT_EQ(found, c.Expected) << run.Out;
+    EXPECT_EQ(found, c.Expected) << run.Err;
+    EXPECT_TRUE(
+        std::regex_match(run.Out, std::regex("チェック結果: エラー \\d+ 件、警告 \\d+ 件\n")))
+        << run.Out;
     EXPECT_EQ(run.Exit, errors > 0 ? 1 : 0);
     EXPECT_EQ(Files(Folder("out")).size(), 1u) << "the check wrote something";
 }
@@ -357,22 +366,55 @@ TEST_F(BatchProgramTest, RunningFolderDefaultsToTheProgramsFolder) {
         WriteList("list.txt", "A,a,,{$RunningFolder}x\r\nB,b,,{$RunningFolder}x\r\n");
     const TProgramRun run = Run({"--check", list});
     const std::string programFolder = fs::path(QUASTOR_BATCH_PROGRAM).parent_path().string();
-    EXPECT_NE(run.Out.find("2 行目 6 バイト目: エラー: 1 行目 "
+    EXPECT_NE(run.Err.find("2 行目 6 バイト目: エラー: 1 行目 "
                            "と同じ書き出しフォルダのため、そのページを上書きします: " +
                            programFolder + "/x"),
               std::string::npos)
-        << run.Out;
+        << run.Err;
+}
+
+// Columns of a terminal: East Asian wide and full-width characters take two.
+std::size_t DisplayWidth(std::string_view utf8) {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? b : b & (0xFF >> (length + 1));
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                          (c >= 0xFFE0 && c <= 0xFFE6) || c >= 0x20000;
+        width += wide ? 2 : 1;
+        i += length;
+    }
+    return width;
+}
+
+TEST_F(BatchProgramTest, HelpFitsEightyColumns) {
+    EXPECT_EQ(DisplayWidth("ab表ソ、「」（）"), 16u);
+    const TProgramRun help = RunProgram({"-h"}, FRoot);
+    EXPECT_EQ(help.Exit, 0);
+    std::istringstream lines(help.Out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+        EXPECT_LE(DisplayWidth(line), 80u) << line;
+    EXPECT_GT(count, 30);
 }
 
 TEST_F(BatchProgramTest, VersionAndHelp) {
     EXPECT_EQ(RunProgram({"--version"}, FRoot).Out, "quastor-batch " QUASTOR_VERSION "\n");
+    EXPECT_EQ(RunProgram({"-V"}, FRoot).Out, "quastor-batch " QUASTOR_VERSION "\n");
     const TProgramRun help = RunProgram({"--help"}, FRoot);
     EXPECT_EQ(help.Exit, 0);
     for (const char* option :
          {"--templates", "--link-template", "--page-template", "--links", "--pages", "--stem",
           "--memory", "--running-folder", "--seed", "--check", "--force", "--encoding", "--preview",
-          "--quiet", "--sync", "--help", "--version"})
-        EXPECT_NE(help.Out.find(std::string("  ") + option + " "), std::string::npos) << option;
+          "--quiet", "--verbose", "--summary", "--sync", "--help", "--version"})
+        EXPECT_TRUE(std::regex_search(
+            help.Out, std::regex(std::string("\n  (-[a-zA-Z], |    )") + option + "[ \n]")))
+            << option;
 }
 
 } // namespace

@@ -23,7 +23,8 @@ TEST_F(ProgressLineTest, DrawsAtMostTenTimesASecond) {
     EXPECT_GE(Drawn.size(), 18u);
     EXPECT_LE(Drawn.size(), 20u);
     EXPECT_EQ(Drawn.front().substr(0, 4), "\r50 ");
-    EXPECT_NE(Drawn.back().find(" / 1000 サイト (500 サイト/秒)"), std::string::npos)
+    // At 1.9 seconds 950 sites are done: 50 more at 500 a second is a tenth of a second.
+    EXPECT_NE(Drawn.back().find(" / 1000 サイト 95% (500 サイト/秒、残り 0:01)"), std::string::npos)
         << Drawn.back();
 }
 

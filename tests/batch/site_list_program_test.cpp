@@ -103,4 +103,29 @@ TEST_F(BatchProgramTest, Utf8ListsAreConvertedWithOrWithoutAByteOrderMark) {
     EXPECT_FALSE(fs::exists(Folder("raw")));
 }
 
+// "-" reads the list or the set file from standard input: the same pages as from the file.
+TEST_F(BatchProgramTest, ADashReadsTheListOrTheSetFileFromStandardInput) {
+    const std::string list = WriteList("list.txt", Sites(4));
+    const std::string set = WriteSet("sites.vqk", Set(Sites(4)));
+    for (const std::string& file : {list, set}) {
+        const std::string name = fs::path(file).extension().string();
+        ASSERT_EQ(Run({"-s", "8", "--running-folder", Folder("file" + name), file}).Exit, 0);
+        const TProgramRun run =
+            Run({"-s", "8", "--running-folder", Folder("in" + name), "-"}, {.In = file, .Out = {}});
+        EXPECT_EQ(run.Exit, 0) << run.Err;
+        EXPECT_EQ(Files(Folder("in" + name)), Files(Folder("file" + name))) << file;
+    }
+    // The set file's own settings came with it: two pages a site.
+    EXPECT_EQ(Files(Folder("in.vqk")).size(), 8u);
+}
+
+TEST_F(BatchProgramTest, AFolderGivenAsTheFileIsCalledAFolder) {
+    const TProgramRun run = Run({FRoot.string()});
+    EXPECT_EQ(run.Exit, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err, "quastor-batch: フォルダです。セットファイルかサイトリストのファイルを"
+                       "指定してください: " +
+                           FRoot.string() + "\n");
+}
+
 } // namespace

@@ -60,7 +60,10 @@ check_tree() {
     expected=$(
         printf '%s\n' bin/quastor "share/applications/$app_id.desktop" \
             "share/icons/hicolor/scalable/apps/$app_id.svg" "share/metainfo/$app_id.metainfo.xml"
-        [ "$with_batch" = no ] || echo bin/quastor-batch
+        [ "$with_batch" = no ] || printf '%s\n' bin/quastor-batch share/man/man1/quastor-batch.1 \
+            share/bash-completion/completions/quastor-batch \
+            share/zsh/vendor-completions/_quastor-batch \
+            share/fish/vendor_completions.d/quastor-batch.fish
     )
     local found
     found=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
@@ -80,4 +83,37 @@ check_tree() {
     grep -q -x "Exec=quastor" "$desktop" || fail "the menu entry does not start quastor"
     grep -q -F "<release version=\"$version\"" "$metainfo" ||
         fail "the metainfo does not carry version $version"
+}
+
+# check_batch_docs PREFIX: the manual page renders without a warning, the bash completion
+# completes, and the manual page and all three completions name every long option --help lists.
+check_batch_docs() {
+    local prefix=$1 page=$1/share/man/man1/quastor-batch.1 report
+    local bash_file=$1/share/bash-completion/completions/quastor-batch
+    local zsh_file=$1/share/zsh/vendor-completions/_quastor-batch
+    local fish_file=$1/share/fish/vendor_completions.d/quastor-batch.fish
+    report=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >"$scratch/man.txt") ||
+        fail "man cannot render the manual page: $report"
+    [ -z "$report" ] || fail "man warns on the manual page: $report"
+    grep -q 'quastor-batch' "$scratch/man.txt" || fail "the manual page renders empty"
+    local options
+    options=$(run_as_user "$scratch/batch-home" "$prefix/bin/quastor-batch" --help |
+        grep -o -E '^  (-[a-zA-Z], |    )--[a-z-]+' | grep -o -E -- '--[a-z-]+')
+    [ "$(wc -l <<<"$options")" -ge 19 ] || fail "--help lists too few options: $options"
+    local option
+    for option in $options; do
+        grep -q -F -- "${option//-/\\-}" "$page" || fail "the manual page lacks $option"
+        grep -q -F -- "$option" "$bash_file" || fail "the bash completion lacks $option"
+        grep -q -F -- "$option" "$zsh_file" || fail "the zsh completion lacks $option"
+        grep -q -F -- "-l ${option#--} " "$fish_file" || fail "the fish completion lacks $option"
+    done
+    local completed
+    completed=$(bash -c 'source "$1"; COMP_WORDS=(quastor-batch --sum); COMP_CWORD=1
+        _quastor_batch; echo "${COMPREPLY[*]}"
+        COMP_WORDS=(quastor-batch --summary ""); COMP_CWORD=2; _quastor_batch
+        echo "${COMPREPLY[*]}"' sh "$bash_file") || fail "the bash completion does not load"
+    [ "$completed" = $'--summary\ntext json' ] ||
+        fail "the bash completion completes '$completed'"
+    head -1 "$zsh_file" | grep -q -x '#compdef quastor-batch' ||
+        fail "the zsh completion does not declare its command"
 }

@@ -28,6 +28,7 @@ dpkg -x "$deb" "$root"
 check_tree "$root/usr"
 if [ "$with_batch" = yes ]; then
     check_batch "$root/usr/bin/quastor-batch"
+    check_batch_docs "$root/usr"
 fi
 start_window "$root/usr/bin/quastor" "$scratch/home"
 echo "${deb##*/} built, unpacked and started; Depends: $depends"

@@ -18,6 +18,7 @@ report=$(appstreamcli validate-tree --no-net "$prefix" 2>&1) ||
 
 if [ "$with_batch" = yes ]; then
     check_batch "$prefix/bin/quastor-batch"
+    check_batch_docs "$prefix"
 fi
 
 # A copy whose folder its user may write keeps everything there.
