@@ -9,10 +9,11 @@ quastor_fuzz_packages=(clang-16 libclang-rt-16-dev)
 
 quastor_install_deps() {
     # desktop-file-utils and appstream validate the menu entry and metainfo; dpkg-dev and file
-    # let CPack compute the Debian package's dependencies.
+    # let CPack compute the Debian package's dependencies; man-db and groff-base render the
+    # manual page and python3 parses the batch program's JSON summary in the tests.
     local wanted=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
                   fonts-noto-cjk qt6-translations-l10n libqt6svg6 desktop-file-utils appstream
-                  dpkg-dev file "$@")
+                  dpkg-dev file man-db groff-base python3 "$@")
     local missing=()
     local p
     for p in "${wanted[@]}"; do
