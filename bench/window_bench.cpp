@@ -4,10 +4,11 @@
 //
 // The window run includes what the engine leaves to it: reading the editors, stamping and
 // showing every log line, and keeping the first pages for the preview. It runs as a click runs
-// it, on a thread of its own with the window's event loop going; a 10 ms timer and a watch on the
-// window's repaints tell the longest time the window went without answering and without
-// repainting. Targets: at most 1.1 times the engine run, and no gap over 100 ms. Both write into
-// fresh folders; TMPDIR=/dev/shm puts them on the RAM disk.
+// it, on a thread of its own with the window's event loop going: once as it is, timed against
+// the engine (target: at most 1.1 times), and once asked to repaint every 10 ms, where the
+// longest gaps between the ticks of a 10 ms timer and between the window's paints tell how long
+// it went without answering and without repainting (target: at most 100 ms). The engine and the
+// first window run write into fresh folders; TMPDIR=/dev/shm puts them on the RAM disk.
 
 #include "app/form1.h"
 #include "bench_sites.h"
@@ -110,39 +111,60 @@ int main(int argc, char** argv) {
     form.seLinkCounts->SetValue(10);
     form.seLinkPages->SetValue(1);
     form.show();
-    TGapWatch answers(QEvent::Timer);
-    QTimer ticker;
-    ticker.setInterval(10);
-    QObject::connect(&ticker, &QTimer::timeout, [&answers] { answers.Tick(); });
-    // Any widget of the window painting counts: the progress, the log, the bars.
-    TGapWatch repaints(QEvent::Paint);
-    application.installEventFilter(&repaints);
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!form.IsRunning())
-            loop.quit();
-    });
-    const auto start = TClock::now();
-    ticker.start();
-    form.StartGenerateAll();
-    poll.start();
-    loop.exec();
-    const double window = Seconds(start);
-    ticker.stop();
+    // A run as a click starts it, the event loop going until it ends. With pestering, every 10 ms
+    // the window is asked to repaint, as a user moving the mouse over it or a window dragged
+    // across it would; the gaps between the ticks and between the window's paints tell how long
+    // it went without answering and without showing anything new. That costs the run processor
+    // time, so the run's own time is taken without it.
+    struct TWindowRun {
+        double Seconds = 0;
+        double AnswerGap = 0;
+        double RepaintGap = 0;
+        int Repaints = 0;
+    };
+    const auto runWindow = [&form](bool pester) {
+        TGapWatch answers(QEvent::Timer);
+        TGapWatch repaints(QEvent::Paint);
+        form.installEventFilter(&repaints);
+        QTimer ticker;
+        ticker.setInterval(10);
+        QObject::connect(&ticker, &QTimer::timeout, [&answers, &form, pester] {
+            answers.Tick();
+            if (pester)
+                form.update();
+        });
+        QEventLoop loop;
+        QTimer poll;
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!form.IsRunning())
+                loop.quit();
+        });
+        const auto start = TClock::now();
+        ticker.start();
+        form.StartGenerateAll();
+        poll.start();
+        loop.exec();
+        TWindowRun run{bench::Seconds(start), answers.Longest(), repaints.Longest(),
+                       repaints.Count()};
+        form.removeEventFilter(&repaints);
+        return run;
+    };
+    const TWindowRun plain = runWindow(false);
+    const TWindowRun pestered = runWindow(true);
+    const double window = plain.Seconds;
 
     std::printf("sites: %d, links per page: 10, pages: 1, file mode\n", sites);
     std::printf("engine alone:        %8.3f s\n", engine);
     std::printf("through the window:  %8.3f s  (%.2f x the engine; target <= 1.1)\n", window,
                 window / engine);
-    std::printf("longest the window went without answering: %5.0f ms (%d ticks)\n",
-                answers.Longest() * 1000, answers.Count());
+    std::printf("again, asked to repaint every 10 ms: %8.3f s\n", pestered.Seconds);
+    std::printf("longest the window went without answering: %5.0f ms\n", pestered.AnswerGap * 1000);
     std::printf("longest between two repaints:               %5.0f ms (%d repaints; target <= "
                 "100)\n",
-                repaints.Longest() * 1000, repaints.Count());
+                pestered.RepaintGap * 1000, pestered.Repaints);
     std::printf("log lines: %d, stored pages: %d\n", form.edLogs->LineCount(),
                 form.LinkSources()->Count());
     fs::remove_all(root);
-    return window <= 1.1 * engine && repaints.Longest() <= 0.1 ? 0 : 1;
+    return window <= 1.1 * engine && pestered.RepaintGap <= 0.1 ? 0 : 1;
 }
