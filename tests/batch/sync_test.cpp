@@ -53,9 +53,8 @@ protected:
     }
 
     int Run(bool sync) const {
-        std::vector<std::string> args = {"--templates",      (FRoot / "t.tmpl").string(),
-                                         "--running-folder", FRoot.string() + "/",
-                                         "--pages",          "2",
+        std::vector<std::string> args = {"--templates", (FRoot / "t.tmpl").string(),
+                                         "--running-folder", FRoot.string() + "/", "--pages", "2",
                                          "--quiet",
                                          // The shared folder is what the check reports as an
                                          // error: the second site writes over the first.
