@@ -105,7 +105,7 @@ bool ReplaceFile(const std::string& path, const struct stat& st, std::string_vie
     const mode_t mode = st.st_mode & 07777;
     {
         TNewFile file;
-        if (!file.Create(path, mode & 0777, durable))
+        if (!file.Create(path, mode & 0777, durable ? TScratchUse::Document : TScratchUse::Page))
             return false;
         bool kept = true;
         // Changing the owner clears the set-id bits, so it comes before the mode.

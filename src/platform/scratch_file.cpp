@@ -106,22 +106,26 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 
 } // namespace
 
-std::string ScratchName(const std::string& target, int slot, std::string_view suffix) {
+void ScratchNameInto(std::string& scratch, const std::string& target, int slot,
+                     std::string_view suffix) {
     const std::size_t folder = FolderLength(target);
     const std::string_view name = std::string_view(target).substr(folder);
-    // Built step by step: GCC 12 warns falsely on a literal plus a temporary string.
-    std::string tail;
-    if (slot != 0) {
-        tail.push_back('.');
-        tail.append(std::to_string(slot));
-    }
-    tail.append(suffix);
-    std::string scratch = target.substr(0, folder) + ".~";
-    if (2 + name.size() + tail.size() <= NameMax)
+    char tail[16] = {};
+    std::size_t tailLength = 0;
+    if (slot != 0)
+        tailLength = static_cast<std::size_t>(std::snprintf(tail, sizeof tail, ".%d", slot));
+    scratch.assign(target, 0, folder).append(".~");
+    if (2 + name.size() + tailLength + suffix.size() <= NameMax)
         scratch.append(name);
     else
         scratch.append(Hex(NameHash(name)));
-    return scratch.append(tail);
+    scratch.append(tail, tailLength).append(suffix);
+}
+
+std::string ScratchName(const std::string& target, int slot, std::string_view suffix) {
+    std::string scratch;
+    ScratchNameInto(scratch, target, slot, suffix);
+    return scratch;
 }
 
 void SweepLeftovers(const std::string& target) {
@@ -143,9 +147,10 @@ TNewFile::~TNewFile() {
     errno = error;
 }
 
-bool TNewFile::Create(const std::string& target, mode_t mode, bool lockWhenNamed) {
+bool TNewFile::Create(const std::string& target, mode_t mode, TScratchUse use) {
     FTarget = &target;
-    FHeld = lockWhenNamed;
+    if (use == TScratchUse::Page)
+        return CreatePlain(target, mode);
     if (LinkWay.load(std::memory_order_relaxed) != NoUnnamedFiles) {
         FFd = ::open(OpenableFolder(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
         if (FFd >= 0) {
@@ -185,6 +190,31 @@ bool TNewFile::Create(const std::string& target, mode_t mode, bool lockWhenNamed
     return Fail(EBUSY);
 }
 
+// The cheapest safe new file: one create under the temporary name, no lock. A leftover of a run
+// that was killed is cleared as for documents; a save of the same page by another process at the
+// same moment may take this one for a leftover too, and then that page fails and says so.
+bool TNewFile::CreatePlain(const std::string& target, mode_t mode) {
+    thread_local std::string name;
+    for (int slot = 0; slot < MaxSlots; ++slot) {
+        ScratchNameInto(name, target, slot, ".tmp");
+        if (!Allowed(TWriteStep::Name, name))
+            return false;
+        for (int tries = 0; tries < 4; ++tries) {
+            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd >= 0) {
+                FFd = fd;
+                FName = name;
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+            if (!ClearLeftover(name))
+                break;
+        }
+    }
+    return Fail(EBUSY);
+}
+
 bool TNewFile::Write(std::string_view bytes) {
     return WriteAll(FFd, bytes, *FTarget);
 }
@@ -198,7 +228,7 @@ bool TNewFile::Sync() {
 bool TNewFile::Name(const std::string& target) {
     if (!FUnnamed)
         return true;
-    if (FHeld && !LockWhole(FFd))
+    if (!LockWhole(FFd))
         return false;
     for (int slot = 0; slot < MaxSlots; ++slot) {
         const std::string name = ScratchName(target, slot, ".tmp");

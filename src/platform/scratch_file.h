@@ -5,10 +5,10 @@
 //
 // Where the file system allows, the file is made without a name and named only just before the
 // rename, so a process killed while writing leaves nothing. Elsewhere it is made under the
-// writer's temporary name for the target. Either way a named one is locked (flock) by its
-// writer for as long as it has that name: a later save of the same target recognises an
-// unlocked one as a leftover of a writer that died, and removes it; a locked one is another
-// save at work and is left alone.
+// writer's temporary name for the target. Either way a named one (a page's excepted) is locked
+// (flock) by its writer for as long as it has that name: a later save of the same target recognises
+// an unlocked one as a leftover of a writer that died, and removes it; a locked one is another save
+// at work and is left alone.
 
 #include <string>
 #include <string_view>
@@ -21,6 +21,10 @@ namespace write_io {
 // the same time take two.
 std::string ScratchName(const std::string& target, int slot, std::string_view suffix);
 
+// The same, into a buffer kept by the caller.
+void ScratchNameInto(std::string& scratch, const std::string& target, int slot,
+                     std::string_view suffix);
+
 // Where a file rewritten in place keeps its old bytes until the new ones are in.
 inline std::string SafetyName(const std::string& target) {
     return ScratchName(target, 0, ".old");
@@ -28,6 +32,8 @@ inline std::string SafetyName(const std::string& target) {
 
 // Removes the writer's temporary files of the target that no save holds.
 void SweepLeftovers(const std::string& target);
+
+enum class TScratchUse { Document, Page };
 
 class TNewFile {
 public:
@@ -37,11 +43,9 @@ public:
     // A file never put in place is closed and removed.
     ~TNewFile();
 
-    // lockWhenNamed: whether a file made without a name is locked once it gets one. Such a file is
-    // only named when it is whole, so a save that takes it for a leftover removes nothing half
-    // written; the lock only spares a save at work a failed rename, which a page, made again
-    // by the next run, need not pay for. A file made with a name is always locked.
-    bool Create(const std::string& target, mode_t mode, bool lockWhenNamed = true);
+    // A page, made again by the next run, takes the cheapest safe form: a plain temporary name
+    // and no lock (see CreatePlain); everything else is made as described above.
+    bool Create(const std::string& target, mode_t mode, TScratchUse use = TScratchUse::Document);
     int Fd() const { return FFd; }
     bool Write(std::string_view bytes);
     bool Sync();
@@ -51,6 +55,7 @@ public:
     bool PlaceNew(const std::string& target);
 
 private:
+    bool CreatePlain(const std::string& target, mode_t mode);
     bool Name(const std::string& target);
     bool CopyToNamed(const std::string& target);
     bool Close();
@@ -60,7 +65,6 @@ private:
     int FFd = -1;
     bool FUnnamed = false;
     bool FSynced = false;
-    bool FHeld = true;
     // The temporary name while the file has one.
     std::string FName;
 };

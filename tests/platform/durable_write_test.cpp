@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -103,7 +104,8 @@ TEST_F(DurableWriteTest, ADocumentIsSyncedBeforeItsRenameAndItsFolderAfterAPageI
          false,
          false,
          {S::Write, S::SyncFile, S::Rename, S::SyncFolder}},
-        {"page replaced", true, true, {S::Write, S::Name, S::Rename}},
+        // A page takes its temporary name as it is made.
+        {"page replaced", true, true, {S::Name, S::Write, S::Rename}},
         {"new page", false, true, {S::Write}},
     };
     for (const Case& c : cases) {
@@ -115,7 +117,10 @@ TEST_F(DurableWriteTest, ADocumentIsSyncedBeforeItsRenameAndItsFolderAfterAPageI
         ASSERT_TRUE(c.Page ? WritePageFile(Name("doc.vqk"), "new")
                            : WriteWholeFileAtomic(Name("doc.vqk"), "new"));
         EXPECT_EQ(Steps(), c.Steps);
-        EXPECT_EQ(Seen.front().Path, Name("doc.vqk"));
+        const auto write = std::find_if(Seen.begin(), Seen.end(),
+                                        [](const auto& seen) { return seen.Step == S::Write; });
+        ASSERT_NE(write, Seen.end());
+        EXPECT_EQ(write->Path, Name("doc.vqk"));
         if (!c.Page) {
             EXPECT_EQ(Seen.back().Path, FRoot.string() + "/");
         }
