@@ -1,9 +1,9 @@
 #include "generate/engine.h"
 
-#include "docs/text_files.h"
 #include "generate/link_store.h"
 #include "generate/output_stem.h"
 #include "generate/page_builder.h"
+#include "generate/page_writers.h"
 #include "generate/site_list.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
@@ -13,10 +13,14 @@
 #include "text/mbstring.h"
 #include "text/replace.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -33,6 +37,13 @@ struct TMessages {
     std::string Row = Sjis("行目]");
 };
 
+// Writer threads for a run of the given jobs: one per core when not said.
+int WritersFor(int jobs) {
+    if (jobs > 0)
+        return jobs;
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 class TGenerator {
 public:
     TGenerator(const TGenerateInput& input, TRandomSource& random, TLightStrings& store,
@@ -46,18 +57,24 @@ public:
 
     void Run() {
         const int count = FSites.LineCount();
+        if (WritesPages() && WritersFor(FInput.Jobs) > 1 && count > 1)
+            FWriters.emplace(WritersFor(FInput.Jobs), StepsOnTheirWay);
         for (int line = 0; line < count; ++line) {
             if (StopAsked()) {
                 FCounts.Stopped = true;
-                return;
+                break;
             }
-            RunSite(line);
-            ++FCounts.Sites;
-            if (FProgress)
-                FProgress(line + 1, count);
+            if (WritesPages()) {
+                WriteSite(line);
+            } else {
+                RunSite(line);
+                SiteDone(line);
+            }
             if (FCounts.Stopped)
-                return;
+                break;
         }
+        if (FWriters)
+            FWriters->Finish(FTakeOutcome);
     }
 
 private:
@@ -71,25 +88,21 @@ private:
     }
 
     // A failure line ends with the system's reason, so that the log tells what to mend.
-    void AppendReason(int reason) {
+    static void AppendReason(std::string& message, int reason) {
         if (reason != 0)
-            FMessage.append(" ").append(SystemErrorMessage(reason));
+            message.append(" ").append(SystemErrorMessage(reason));
     }
 
+    bool WritesPages() const { return !FInput.MemoryMode && !FInput.DryRun; }
+
+    // False with the failure's log line in FSiteMessage.
     bool EnsureFolder(const std::string& folder) {
         if (DirectoryExists(folder) || ForceDirectories(folder))
             return true;
         const int reason = errno;
-        FMessage.assign(FMessages.FolderFailed).append(folder).append("]");
-        AppendReason(reason);
-        Log(FMessage);
-        ++FCounts.SitesSkipped;
+        FSiteMessage.assign(FMessages.FolderFailed).append(folder).append("]");
+        AppendReason(FSiteMessage, reason);
         return false;
-    }
-
-    bool Save(std::string_view page) {
-        return FBuilder.BuiltFileText() ? SavePageFileText(FPath, page)
-                                        : SavePageText(FPath, page, FFileText);
     }
 
     // The fields of a site line the run needs, cut as the site line parser cuts them, as views.
@@ -146,8 +159,14 @@ private:
         return std::span<const int>(FComing).first(known);
     }
 
+    void SiteDone(int line) {
+        ++FCounts.Sites;
+        if (FProgress)
+            FProgress(line + 1, FSites.LineCount());
+    }
+
+    // Memory mode and dry runs: nothing is written, so nothing waits for a writer.
     void RunSite(int line) {
-        // Only the folder is rebuilt from the fields.
         const auto [url, rawFolder] = FieldsOf(FSites.Line(line));
         if (FInput.MemoryMode) {
             if (FInput.PagesPerSite > 0)
@@ -155,64 +174,142 @@ private:
             return;
         }
         FolderOf(rawFolder, FFolder);
-        // An empty folder would put the pages into the root folder; such a line is more likely
-        // a slip than a wish.
         if (FFolder.empty()) {
-            FMessage.assign(FMessages.NoFolder)
-                .append(std::to_string(line + 1))
-                .append(FMessages.Row);
-            Log(FMessage);
             ++FCounts.SitesSkipped;
             return;
         }
         AddTrailingPathDelimiter(FFolder);
-        const std::string& folder = FFolder;
-        if (FInput.DryRun) {
-            DryRunSite(line, url, folder);
+        DryRunSite(line, url, FFolder);
+    }
+
+    // The steps of one site in file mode. Each step's outcome is taken in the order the steps
+    // were made, whether it was written here or by a writer thread, so the log, the counts, the
+    // store and the progress come out as from a run that writes every page itself.
+    void WriteSite(int line) {
+        // Only the folder is rebuilt from the fields.
+        const auto [url, rawFolder] = FieldsOf(FSites.Line(line));
+        FolderOf(rawFolder, FFolder);
+        // An empty folder would put the pages into the root folder; such a line is more likely
+        // a slip than a wish.
+        if (FFolder.empty()) {
+            FSiteMessage.assign(FMessages.NoFolder)
+                .append(std::to_string(line + 1))
+                .append(FMessages.Row);
+            EndSite(line, &FSiteMessage, true);
             return;
         }
+        AddTrailingPathDelimiter(FFolder);
+        const std::string& folder = FFolder;
         if (FInput.PagesPerSite <= 0) {
-            EnsureFolder(folder);
+            const bool made = EnsureFolder(folder);
+            EndSite(line, made ? nullptr : &FSiteMessage, !made);
             return;
         }
         FPath.assign(folder).append(FStem);
         const std::size_t base = FPath.size();
-        bool anyWritten = false;
         for (int page = 1; page <= FInput.PagesPerSite; ++page) {
             const std::string_view text = FBuilder.Build(line, FRandom, ComingPages(line, page));
+            // The pages after the first are drawn only for a site whose folder is there; a
+            // writer thread tells that too late, so the builder makes sure of it itself.
+            if (FWriters && page == 1 && FInput.PagesPerSite > 1 && !DirectoryExists(folder) &&
+                !EnsureFolder(folder)) {
+                EndSite(line, &FSiteMessage, true);
+                return;
+            }
             FPath.resize(base);
             FPath.append(std::to_string(page)).append(".html");
-            bool written = Save(text);
-            int reason = written ? 0 : errno;
-            // The folder is looked at only when the first page cannot be written: on a run over
-            // existing folders that saves a look-up per site, and the outcome is the same as
-            // making sure of the folder first.
-            if (!written && page == 1 && !DirectoryExists(folder)) {
-                if (!EnsureFolder(folder))
-                    return;
-                written = Save(text);
-                reason = written ? 0 : errno;
+            TPageJob& job = NewStep();
+            job.IsPage = true;
+            job.Path = FPath;
+            job.Text = text;
+            job.FileText = FBuilder.BuiltFileText();
+            if (page == 1)
+                job.Folder = folder;
+            job.Line = line;
+            job.Page = page;
+            job.Url = url;
+            Submit(job, folder);
+            // Without writer threads the outcome is known at once, and a first page whose
+            // folder could not be made ends its site as before its other pages are drawn.
+            if (!FWriters && FFolderFailed) {
+                EndSite(line, nullptr, false);
+                return;
             }
-            FMessage.assign(written ? FMessages.Written : FMessages.WriteFailed)
-                .append(FPath)
-                .append("]");
-            // Looked at only after a failure, so a run that writes pays nothing for it.
-            if (reason == ELOOP && IsSymbolicLink(FPath))
-                FMessage.append(FMessages.LinkRefused);
-            else
-                AppendReason(reason);
-            Log(FMessage);
-            ++(written ? FCounts.PagesWritten : FCounts.PagesFailed);
-            anyWritten = anyWritten || written;
-            if (page == 1 && FInput.KeepFirstPages)
-                FStore.SetEscapedValue(url, text);
             if (page < FInput.PagesPerSite && StopAsked()) {
                 FCounts.Stopped = true;
                 break;
             }
         }
-        if (anyWritten && FWritten)
-            FWritten(folder);
+        EndSite(line, nullptr, false);
+    }
+
+    TPageJob& NewStep() {
+        TPageJob& job = FWriters ? FWriters->Claim(FTakeOutcome) : FStep;
+        job.Reset();
+        return job;
+    }
+
+    void Submit(TPageJob& job, std::string_view folder) {
+        if (FWriters) {
+            FWriters->Submit(job, folder);
+            return;
+        }
+        if (job.IsPage)
+            job.Write(FFileText);
+        TakeOutcome(job);
+    }
+
+    // The step after a site's pages: a message for the log (a skipped site), then the site
+    // counts as done.
+    void EndSite(int line, const std::string* message, bool skipped) {
+        TPageJob& job = NewStep();
+        if (message != nullptr)
+            job.Message = *message;
+        job.SkipsSite = skipped;
+        job.EndsSite = true;
+        job.Line = line;
+        job.Folder = FFolder;
+        Submit(job, FFolder);
+    }
+
+    void TakeOutcome(const TPageJob& job) {
+        if (job.IsPage) {
+            TakePageOutcome(job);
+        } else {
+            if (!job.Message.empty())
+                Log(job.Message);
+            if (job.SkipsSite)
+                ++FCounts.SitesSkipped;
+        }
+        if (!job.EndsSite)
+            return;
+        if (FSiteWritten && FWritten)
+            FWritten(job.Folder);
+        FSiteWritten = false;
+        SiteDone(job.Line);
+    }
+
+    void TakePageOutcome(const TPageJob& job) {
+        FFolderFailed = job.FolderFailed;
+        if (job.FolderFailed) {
+            FMessage.assign(FMessages.FolderFailed).append(job.Folder).append("]");
+            AppendReason(FMessage, job.Reason);
+            Log(FMessage);
+            ++FCounts.SitesSkipped;
+            return;
+        }
+        FMessage.assign(job.Written ? FMessages.Written : FMessages.WriteFailed)
+            .append(job.Path)
+            .append("]");
+        if (job.LinkRefused)
+            FMessage.append(FMessages.LinkRefused);
+        else
+            AppendReason(FMessage, job.Reason);
+        Log(FMessage);
+        ++(job.Written ? FCounts.PagesWritten : FCounts.PagesFailed);
+        FSiteWritten = FSiteWritten || job.Written;
+        if (job.Page == 1 && FInput.KeepFirstPages)
+            FStore.SetEscapedValue(job.Url, job.Text);
     }
 
     // The draws of a written site without its writing: page 1 is built before its folder is
@@ -228,6 +325,10 @@ private:
                 FStore.SetEscapedValue(url, text);
         }
     }
+
+    // Steps on their way to the writers at most: enough to keep them busy through a slow page,
+    // few enough that their pages take little memory.
+    static constexpr std::size_t StepsOnTheirWay = 256;
 
     const TGenerateInput& FInput;
     TRandomSource& FRandom;
@@ -249,7 +350,19 @@ private:
     std::array<int, TPageBuilder::PagesAhead> FComing{};
     std::string FPath;
     std::string FFileText;
+    // The log line being made of a step's outcome, and of a site's own failure.
     std::string FMessage;
+    std::string FSiteMessage;
+    // The step being made when the builder writes its pages itself.
+    TPageJob FStep;
+    std::optional<TPageWriters> FWriters;
+    std::function<void(const TPageJob&)> FTakeOutcome = [this](const TPageJob& job) {
+        TakeOutcome(job);
+    };
+    // Whether a page of the site whose steps are being taken was written.
+    bool FSiteWritten = false;
+    // Whether the first page taken last found no folder and could not make it.
+    bool FFolderFailed = false;
 };
 
 } // namespace

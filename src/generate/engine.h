@@ -32,6 +32,10 @@ struct TGenerateInput {
     bool DryRun = false;
     // The executable's folder, ending in the path delimiter.
     std::string_view RunningFolder;
+    // In file mode, how many threads write the pages while this one builds them: 0, one per
+    // core; 1, none, this thread writes every page itself. The pages, the log and everything
+    // else a run tells come out the same whatever the number.
+    int Jobs = 0;
     // Set from another thread to end the run after the page being written, so that every page
     // on the disk is whole. None: the run goes to the end.
     const std::atomic<bool>* Stop = nullptr;

@@ -44,6 +44,7 @@ protected:
         input.KeepFirstPages = KeepFirstPages;
         input.RunningFolder = FRunningFolder;
         input.Stop = &Stop;
+        input.Jobs = Jobs;
         TXoshiroRandom random(seed);
         Log.clear();
         Counts = {};
@@ -105,6 +106,8 @@ protected:
     int Pages = 1;
     bool MemoryMode = false;
     bool KeepFirstPages = true;
+    // One per core unless a test says otherwise.
+    int Jobs = 0;
 };
 
 const std::string ThreeSites =
@@ -255,9 +258,12 @@ TEST_F(EngineTest, APageWhosePathIsALinkFailsWithItsReasonAndTheLinkedFileStays)
     EXPECT_EQ(File("real-B/p2.html"), "[A]\r\n");
 }
 
+// A run that writes its own pages sees a stop at once; with writer threads the builder may be a
+// few pages ahead of the log (see below).
 TEST_F(EngineTest, AStopEndsTheRunAfterThePageBeingWritten) {
     SiteList = "A,a,,{$RunningFolder}A\r\nB,b,,{$RunningFolder}B\r\nC,c,,{$RunningFolder}C";
     Pages = 3;
+    Jobs = 1;
     const struct {
         int StopAfterLines;
         int Sites;

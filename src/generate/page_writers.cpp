@@ -1,0 +1,131 @@
+#include "generate/page_writers.h"
+
+#include "docs/text_files.h"
+#include "platform/files.h"
+
+#include <bit>
+#include <cerrno>
+#include <functional>
+
+namespace {
+
+// An index no slot has: the writer that meets it ends.
+constexpr std::size_t EndOfWork = static_cast<std::size_t>(-1);
+// Steps a writer is handed at once: fewer wake-ups than one at a time, and still soon enough.
+constexpr std::uint32_t Batch = 8;
+
+} // namespace
+
+void TPageJob::Reset() {
+    IsPage = false;
+    Path.clear();
+    Text = {};
+    FileText = false;
+    Folder.clear();
+    Line = 0;
+    Page = 0;
+    Url = {};
+    Message.clear();
+    SkipsSite = false;
+    EndsSite = false;
+    Written = false;
+    Reason = 0;
+    LinkRefused = false;
+    FolderFailed = false;
+}
+
+void TPageJob::Write(std::string& scratch) {
+    const auto save = [&] {
+        Written = FileText ? SavePageFileText(Path, Text) : SavePageText(Path, Text, scratch);
+        Reason = Written ? 0 : errno;
+    };
+    save();
+    // The folder is looked at only when the first page cannot be written: on a run over
+    // existing folders that saves a look-up per site, and the outcome is the same as making
+    // sure of the folder first.
+    if (!Written && !Folder.empty() && !DirectoryExists(Folder)) {
+        if (!ForceDirectories(Folder)) {
+            FolderFailed = true;
+            Reason = errno;
+            return;
+        }
+        save();
+    }
+    // Looked at only after a failure, so a run that writes pays nothing for it.
+    LinkRefused = Reason == ELOOP && IsSymbolicLink(Path);
+}
+
+TPageWriters::TPageWriters(int writers, std::size_t capacity)
+    : FCapacity(capacity), FQueueMask(static_cast<std::uint32_t>(std::bit_ceil(capacity + 1) - 1)),
+      FSlots(std::make_unique<TSlot[]>(capacity)) {
+    for (int i = 0; i < writers; ++i) {
+        auto queue = std::make_unique<TQueue>();
+        queue->Items = std::make_unique<std::size_t[]>(FQueueMask + 1);
+        FQueues.push_back(std::move(queue));
+    }
+    for (const auto& queue : FQueues)
+        queue->Thread = std::thread([this, &queue = *queue] { Work(queue); });
+}
+
+TPageWriters::~TPageWriters() {
+    for (const auto& queue : FQueues) {
+        Push(*queue, EndOfWork);
+        Publish(*queue);
+    }
+    for (const auto& queue : FQueues)
+        queue->Thread.join();
+}
+
+void TPageWriters::Submit(TPageJob& job, std::string_view folder) {
+    const std::size_t item = (FClaimed - 1) % FCapacity;
+    if (!job.IsPage) {
+        FSlots[item].Done.store(1, std::memory_order_release);
+        return;
+    }
+    if (job.Text.data() != job.OwnText.data()) {
+        job.OwnText.assign(job.Text);
+        job.Text = job.OwnText;
+    }
+    Push(*FQueues[std::hash<std::string_view>{}(folder) % FQueues.size()], item);
+}
+
+void TPageWriters::Push(TQueue& queue, std::size_t item) {
+    queue.Items[queue.Pushed & FQueueMask] = item;
+    ++queue.Pushed;
+    if (queue.Pushed - queue.Published >= Batch)
+        Publish(queue);
+}
+
+void TPageWriters::Publish(TQueue& queue) {
+    if (queue.Published == queue.Pushed)
+        return;
+    queue.Published = queue.Pushed;
+    queue.Tail.store(queue.Published, std::memory_order_release);
+    queue.Tail.notify_one();
+}
+
+void TPageWriters::PublishAll() {
+    for (const auto& queue : FQueues)
+        Publish(*queue);
+}
+
+void TPageWriters::Work(TQueue& queue) {
+    std::string scratch;
+    std::uint32_t head = 0;
+    for (;;) {
+        std::uint32_t tail = queue.Tail.load(std::memory_order_acquire);
+        while (head == tail) {
+            queue.Tail.wait(tail, std::memory_order_acquire);
+            tail = queue.Tail.load(std::memory_order_acquire);
+        }
+        for (; head != tail; ++head) {
+            const std::size_t item = queue.Items[head & FQueueMask];
+            if (item == EndOfWork)
+                return;
+            TSlot& slot = FSlots[item];
+            slot.Job.Write(scratch);
+            slot.Done.store(1, std::memory_order_release);
+            slot.Done.notify_one();
+        }
+    }
+}
