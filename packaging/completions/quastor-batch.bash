@@ -21,14 +21,14 @@ _quastor_batch() {
         return
         ;;
     --link-template | --page-template | --links | -l | --pages | -p | --stem | --seed | -s | \
-        --preview)
+        --preview | --jobs | -j)
         return
         ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--templates --link-template --page-template --links --pages
             --stem --memory --running-folder --seed --check --force --encoding --preview --quiet
-            --verbose --summary --sync --help --version -l -p -s -n -q -v -h -V' -- "$cur"))
+            --verbose --summary --sync --jobs --help --version -l -p -s -n -q -v -h -V -j' -- "$cur"))
         return
     fi
     COMPREPLY=($(compgen -f -- "$cur"))

@@ -153,6 +153,7 @@ int RunGeneration(const TBatchJob& job, const TBatchOptions& options, TRandomSou
     TGenerateInput input = job.Input();
     input.KeepFirstPages = false;
     input.Stop = signals.Flag();
+    input.Jobs = options.Jobs;
     TLightStrings store("=");
     TWrittenFolders written;
     TFolderSink folderSink;

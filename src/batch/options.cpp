@@ -24,7 +24,7 @@ constexpr TOptionRule Rules[] = {
     {"--check", false, 'n'},   {"--preview", true},        {"--quiet", false, 'q'},
     {"--verbose", false, 'v'}, {"--summary", true},        {"--sync", false},
     {"--help", false, 'h'},    {"--version", false, 'V'},  {"--force", false},
-    {"--encoding", true},
+    {"--encoding", true},      {"--jobs", true, 'j'},
 };
 
 const TOptionRule* FindRule(std::string_view name) {
@@ -111,6 +111,8 @@ public:
             FOptions.Summary = Summary(value);
         else if (name == "--sync")
             FOptions.Sync = true;
+        else if (name == "--jobs")
+            FOptions.Jobs = Jobs(value);
         else if (name == "--help")
             FOptions.Help = true;
         else if (name == "--version")
@@ -149,6 +151,16 @@ private:
         if (value != "text")
             Fail(Sjis("--summary には text か json を指定してください: ") + Utf8ToCp932(value));
         return TSummaryFormat::Text;
+    }
+
+    // More writers than this only wait on one another and on the disk.
+    static constexpr int MaxJobs = 64;
+
+    int Jobs(const std::string& value) {
+        int jobs = 0;
+        if (!ParseWhole(value, jobs) || jobs < 1 || jobs > MaxJobs)
+            Fail(Sjis("--jobs には 1 から 64 までの整数を指定してください: ") + Utf8ToCp932(value));
+        return jobs;
     }
 
     std::uint64_t Seed(const std::string& value) {

@@ -49,6 +49,8 @@ struct TBatchOptions {
     TSummaryFormat Summary = TSummaryFormat::Text;
     // Pages are written without syncs; this puts every folder written on the disk at the end.
     bool Sync = false;
+    // Threads that write pages while the run builds them: 0, one per core; 1, none.
+    int Jobs = 0;
     bool Help = false;
     bool Version = false;
 };

@@ -12,7 +12,7 @@ TEST(BatchOptionsTest, EveryOptionIsReadInBothSpellings) {
     const TParsedOptions parsed = ParseBatchOptions(
         {"--templates", "t.tmpl", "--link-template=リンク", "--page-template", "P", "--links=10",
          "--pages", "3", "--stem", "頁", "--memory", "--running-folder=/srv/", "--seed",
-         "18446744073709551615", "--quiet", "サイト.vqk"});
+         "18446744073709551615", "--quiet", "--jobs=3", "サイト.vqk"});
     ASSERT_EQ(parsed.Error, "");
     const TBatchOptions& o = parsed.Options;
     EXPECT_EQ(o.File, Sjis("サイト.vqk"));
@@ -26,6 +26,7 @@ TEST(BatchOptionsTest, EveryOptionIsReadInBothSpellings) {
     EXPECT_EQ(o.RunningFolder, "/srv/");
     EXPECT_EQ(o.Seed, 18446744073709551615u);
     EXPECT_EQ(o.Verbosity, TVerbosity::Quiet);
+    EXPECT_EQ(o.Jobs, 3);
     EXPECT_FALSE(o.Check);
     EXPECT_FALSE(o.Preview.has_value());
 }
@@ -83,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         TBadLine{"LinksNotANumber", {"--links", "4x", "a.txt"}, "1 から 999"},
         TBadLine{"NegativeSeed", {"--seed", "-1", "a.txt"}, "--seed"},
         TBadLine{"SeedTooLarge", {"--seed", "18446744073709551616", "a.txt"}, "--seed"},
+        TBadLine{"NoJobs", {"-j0", "a.txt"}, "--jobs には 1 から 64"},
+        TBadLine{"TooManyJobs", {"--jobs", "65", "a.txt"}, "--jobs には 1 から 64"},
         TBadLine{"CheckAndPreview", {"--check", "--preview", "x", "a.txt"}, "同時に"},
         TBadLine{"UnknownLetter", {"-x", "a.txt"}, "不明なオプションです: -x"},
         TBadLine{"UnknownLetterInABundle", {"-qx", "a.txt"}, "不明なオプションです: -qx"},

@@ -40,6 +40,32 @@ TEST_F(BatchProgramTest, SameSeedGivesTheSameBytesAnotherSeedDoesNot) {
     EXPECT_EQ(page.find(Sjis("\">サイト1<")), std::string::npos) << "a site links to itself";
 }
 
+TEST_F(BatchProgramTest, AnyNumberOfJobsWritesTheSameBytesAndLog) {
+    const std::string set = WriteSet("sites.vqk", Set(Sites(40)));
+    std::map<std::string, std::string> pages;
+    std::string log;
+    for (const char* jobs : {"1", "2", "4"}) {
+        SCOPED_TRACE(jobs);
+        fs::remove_all(Folder("out"));
+        fs::create_directories(Folder("out"));
+        const auto result = Run({"-v", "--seed", "7", "--pages", "3", "--jobs", jobs,
+                                 "--running-folder", Folder("out"), set});
+        ASSERT_EQ(result.Exit, 0);
+        // The summary's last line holds the time the run took; the log lines before it do not.
+        const std::string lines =
+            result.Out.substr(0, result.Out.rfind('\n', result.Out.size() - 2));
+        if (pages.empty()) {
+            pages = Files(Folder("out"));
+            log = lines;
+            ASSERT_EQ(pages.size(), 120u);
+            ASSERT_EQ(std::count(log.begin(), log.end(), '\n'), 119) << log;
+            continue;
+        }
+        EXPECT_EQ(Files(Folder("out")), pages);
+        EXPECT_EQ(lines, log);
+    }
+}
+
 TEST_F(BatchProgramTest, ASeedGivesTheSamePagesOnEveryMachine) {
     // Known pages for seed 1: the generator and its bounded draw are ours, so no standard
     // library may change them.
