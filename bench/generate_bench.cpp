@@ -5,10 +5,13 @@
 //   generate_bench ramdisk    file mode on the RAM disk only
 //   generate_bench memory     memory mode only
 //
-// File mode: the engine writing 100,000 sites x 1 page x 10 links over existing files, against a
-// floor with the same safety: a minimal C-style loop writing the same bytes to a temporary file
-// in the same folder and renaming it over the page. Rounds alternate, so both sides meet the
-// same machine; targets: at most 1.5 x the floor on the RAM disk (/dev/shm), 1.3 x on the disk.
+// File mode: the engine writing 100,000 sites x 1 page x 10 links over existing files, by
+// default and with --jobs 1, against a floor with the same safety: a minimal C-style loop
+// writing the same bytes to a temporary file in the same folder and renaming it over the page,
+// on one thread and on as many threads as there are cores. Rounds alternate, so every side
+// meets the same machine; targets: by default at most 0.9 x the single-threaded floor and
+// 1.3 x the threaded one on the RAM disk (/dev/shm), at most 1.0 x the single-threaded floor
+// on the disk; --jobs 1 at most 1.5 x the floor on the RAM disk, 1.3 x on the disk.
 // Memory mode: 100,000 and 1,000,000 sites with 4 links, each in a fresh child process so that
 // its peak memory is its own; targets: t(1M) / t(100k) at most 11, and a peak of at most the
 // list bytes + the stored page bytes + 64 MB. A floor that only reads the same number of random
@@ -25,8 +28,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -51,7 +56,7 @@ double CpuSeconds() {
 }
 
 double RunEngine(const std::string& siteList, const std::string& root, const std::string& link,
-                 int links, bool memoryMode, TLightStrings& store) {
+                 int links, bool memoryMode, TLightStrings& store, int jobs = 0) {
     TGenerateInput input;
     input.SiteList = siteList;
     input.LinkTemplate = link;
@@ -61,6 +66,7 @@ double RunEngine(const std::string& siteList, const std::string& root, const std
     input.PagesPerSite = 1;
     input.MemoryMode = memoryMode;
     input.RunningFolder = root;
+    input.Jobs = jobs;
     TXoshiroRandom random(42);
     std::size_t logged = 0;
     const auto start = TClock::now();
@@ -80,18 +86,34 @@ bool WriteAllBytes(int fd, const std::string& bytes) {
 }
 
 // The floor: the same bytes with the same safety as the engine's replacing write, and nothing
-// else: a fresh temporary file beside the page, written, closed, renamed over the page.
-double RunSafeFloor(const std::vector<std::string>& paths,
-                    const std::vector<std::string>& contents) {
+// else: a fresh temporary file beside the page, written, closed, renamed over the page. Split
+// over threads, thread t takes every threads-th page from the t-th on.
+void WriteSafeFloorShare(const std::vector<std::string>& paths,
+                         const std::vector<std::string>& contents, std::size_t first,
+                         std::size_t step) {
     const std::string suffix = ".floor" + std::to_string(::getpid()) + ".tmp";
     std::string temp;
-    const auto start = TClock::now();
-    for (std::size_t i = 0; i < paths.size(); ++i) {
+    for (std::size_t i = first; i < paths.size(); i += step) {
         temp.assign(paths[i]).append(suffix);
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         const bool ok = fd >= 0 && WriteAllBytes(fd, contents[i]);
         if (fd < 0 || ::close(fd) != 0 || !ok || ::rename(temp.c_str(), paths[i].c_str()) != 0)
             std::fprintf(stderr, "write failed: %s\n", paths[i].c_str());
+    }
+}
+
+double RunSafeFloor(const std::vector<std::string>& paths, const std::vector<std::string>& contents,
+                    unsigned threads = 1) {
+    const auto start = TClock::now();
+    if (threads <= 1) {
+        WriteSafeFloorShare(paths, contents, 0, 1);
+    } else {
+        std::vector<std::thread> writers;
+        for (unsigned t = 0; t < threads; ++t)
+            writers.emplace_back(WriteSafeFloorShare, std::cref(paths), std::cref(contents), t,
+                                 threads);
+        for (std::thread& writer : writers)
+            writer.join();
     }
     return Seconds(start);
 }
@@ -106,6 +128,9 @@ std::string ReadFile(const std::string& path) {
     }
     return bytes;
 }
+
+// Best of five: a machine shared with other work slows single rounds.
+constexpr int Rounds = 5;
 
 void FileModeCase(const fs::path& parent, const char* title) {
     constexpr int Sites = 100'000;
@@ -124,28 +149,46 @@ void FileModeCase(const fs::path& parent, const char* title) {
         paths.push_back(rootName + SiteFolder(i) + "/link1.html");
         contents.push_back(ReadFile(paths.back()));
     }
-    double engineBest = 1e9;
-    double floorBest = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        // Each side starts with nothing left for the disk to write back from the other.
-        ::sync();
-        const TCpuTime engineStart = CpuTime();
-        const double engine = RunEngine(siteList, rootName, LinkTemplate, 10, false, store);
-        const TCpuTime engineCpu = CpuTime() - engineStart;
-        ::sync();
-        const TCpuTime floorStart = CpuTime();
-        const double floor = RunSafeFloor(paths, contents);
-        const TCpuTime floorCpu = CpuTime() - floorStart;
-        std::printf("  round %d: engine %.3f s (program %.3f s, system %.3f s), same-safety floor "
-                    "%.3f s (program %.3f s, system %.3f s), ratio %.2f\n",
-                    round + 1, engine, engineCpu.User, engineCpu.System, floor, floorCpu.User,
-                    floorCpu.System, engine / floor);
-        engineBest = std::min(engineBest, engine);
-        floorBest = std::min(floorBest, floor);
+    // The engine as it runs by default (a writer thread per core) and with one thread, each
+    // against the single-threaded floor and the floor with as many threads as the engine has
+    // writers.
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    struct TSide {
+        const char* Name;
+        std::function<double()> Run;
+        double Best = 1e9;
+    };
+    TSide sides[] = {
+        {"engine", [&] { return RunEngine(siteList, rootName, LinkTemplate, 10, false, store); }},
+        {"engine --jobs 1",
+         [&] { return RunEngine(siteList, rootName, LinkTemplate, 10, false, store, 1); }},
+        {"floor", [&] { return RunSafeFloor(paths, contents); }},
+        {"threaded floor", [&] { return RunSafeFloor(paths, contents, threads); }},
+    };
+    for (int round = 0; round < Rounds; ++round) {
+        std::printf("  round %d:", round + 1);
+        for (TSide& side : sides) {
+            // Each side starts with nothing left for the disk to write back from another.
+            ::sync();
+            const TCpuTime start = CpuTime();
+            const double seconds = side.Run();
+            const TCpuTime cpu = CpuTime() - start;
+            std::printf(" %s %.3f s (%.3f + %.3f);", side.Name, seconds, cpu.User, cpu.System);
+            side.Best = std::min(side.Best, seconds);
+        }
+        std::printf("\n");
     }
-    std::printf("%s, %d sites x 1 page x 10 links over existing files: engine %.3f s, floor "
-                "%.3f s, best against best %.2f\n",
-                title, Sites, engineBest, floorBest, engineBest / floorBest);
+    const double engine = sides[0].Best;
+    const double single = sides[1].Best;
+    const double floor = sides[2].Best;
+    const double threaded = sides[3].Best;
+    std::printf("%s, %d sites x 1 page x 10 links over existing files, best of %d (%u cores):\n"
+                "  engine %.3f s, engine --jobs 1 %.3f s, floor %.3f s, floor on %u threads "
+                "%.3f s\n"
+                "  engine / floor %.2f (target 0.9), engine / threaded floor %.2f (target 1.3), "
+                "--jobs 1 / floor %.2f\n",
+                title, Sites, Rounds, threads, engine, single, floor, threads, threaded,
+                engine / floor, engine / threaded, single / floor);
     fs::remove_all(root);
 }
 

@@ -2,8 +2,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <fcntl.h>
+#include <fstream>
+#include <optional>
 #include <pthread.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,9 +157,34 @@ gid_t EffectiveGroup() {
     return Remembered<gid_t>(Identity.Egid, ::getegid);
 }
 
-// It can only be read by setting it, so once.
+namespace {
+
+// The system tells it without changing it here; setting it to read it would leave another
+// thread's file made meanwhile without the mask.
+std::optional<mode_t> UmaskFromStatus() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) {
+            unsigned value = 0;
+            const char* first = line.c_str() + 6;
+            while (*first == ' ' || *first == '\t')
+                ++first;
+            const auto [end, error] = std::from_chars(first, line.c_str() + line.size(), value, 8);
+            if (error == std::errc() && end != first)
+                return static_cast<mode_t>(value);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 mode_t Umask() {
     static const mode_t mask = [] {
+        if (const std::optional<mode_t> told = UmaskFromStatus())
+            return *told;
+        // Only where the system does not tell it: read by setting it, once.
         const mode_t m = ::umask(0);
         ::umask(m);
         return m;
