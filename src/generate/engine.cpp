@@ -57,8 +57,9 @@ public:
 
     void Run() {
         const int count = FSites.LineCount();
-        if (WritesPages() && WritersFor(FInput.Jobs) > 1 && count > 1)
-            FWriters.emplace(WritersFor(FInput.Jobs), StepsOnTheirWay);
+        const int writers = WritersFor(FInput.Jobs);
+        if (WritesPages() && writers > 1 && count > 1)
+            FWriters.emplace(writers, StepsPerWriter * static_cast<std::size_t>(writers));
         for (int line = 0; line < count; ++line) {
             if (StopAsked()) {
                 FCounts.Stopped = true;
@@ -326,9 +327,9 @@ private:
         }
     }
 
-    // Steps on their way to the writers at most: enough to keep them busy through a slow page,
-    // few enough that their pages take little memory.
-    static constexpr std::size_t StepsOnTheirWay = 256;
+    // Steps on their way to the writers at most, for each writer: enough to keep it busy
+    // through a slow page, few enough that large pages take little memory.
+    static constexpr std::size_t StepsPerWriter = 32;
 
     const TGenerateInput& FInput;
     TRandomSource& FRandom;

@@ -41,8 +41,16 @@ protected:
     // (below a plain file) or are empty, and a page whose path is a link.
     void SetUp() override {
         std::ofstream(Temp.Path() / "plain-file") << "x";
+        MakeList(true);
+        fs::create_directories(Temp.Path() / "s200");
+        fs::create_symlink(Temp.Path() / "plain-file", Temp.Path() / "s200" / "p1.html");
+    }
+
+    void MakeList(bool shareFolders) {
+        SiteList.clear();
         for (int i = 0; i < 240; ++i) {
-            std::string folder = "{$RunningFolder}s" + std::to_string(i % 7 == 3 ? i - 1 : i);
+            const bool shared = shareFolders && i % 7 == 3;
+            std::string folder = "{$RunningFolder}s" + std::to_string(shared ? i - 1 : i);
             if (i == 97 || i == 150)
                 folder = "{$RunningFolder}plain-file/s" + std::to_string(i);
             if (i == 120)
@@ -55,8 +63,6 @@ protected:
                 .append(folder)
                 .append("\r\n");
         }
-        fs::create_directories(Temp.Path() / "s200");
-        fs::create_symlink(Temp.Path() / "plain-file", Temp.Path() / "s200" / "p1.html");
     }
 
     TOutcome Run(int jobs, int pages, int stopAfterLines = -1) {
@@ -108,6 +114,8 @@ protected:
             if (name != "plain-file" && name != "s200")
                 fs::remove_all(entry.path());
         }
+        fs::remove(Temp.Path() / "s200" / "p2.html");
+        fs::remove(Temp.Path() / "s200" / "p3.html");
     }
 
     TTempFolder Temp;
@@ -151,14 +159,14 @@ TEST_F(ParallelRunTest, AnyNumberOfWritersGivesTheSamePagesAndLogAsOne) {
 }
 
 TEST_F(ParallelRunTest, AStoppedRunLeavesOnlyWholePagesAndTellsWhatItWrote) {
+    // Every page has one writer in the list, so a page of a stopped run is the whole run's.
+    MakeList(false);
     const TOutcome whole = Run(1, 3);
     Clear();
     const TOutcome stopped = Run(2, 3, 10);
     EXPECT_TRUE(stopped.Stopped);
     EXPECT_LT(stopped.Sites, 240);
-    // Sites that share a folder write the same pages.
-    EXPECT_LE(static_cast<int>(stopped.Files.size()), stopped.Written);
-    EXPECT_GT(stopped.Files.size(), 0u);
+    EXPECT_EQ(static_cast<int>(stopped.Files.size()), stopped.Written);
     EXPECT_EQ(static_cast<int>(stopped.Log.size()),
               stopped.Written + stopped.Failed + stopped.Skipped);
     ASSERT_EQ(stopped.Progress.size(), static_cast<std::size_t>(stopped.Sites));
