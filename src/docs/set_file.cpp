@@ -119,9 +119,9 @@ std::string SetFileRefusal(const TSetFile& setFile) {
 
 namespace {
 
-// The data as a string of its own. When it lies in one of the buffers, that buffer becomes the
-// string, so that a long site list is never held twice: each allocation of a new large buffer
-// costs a page fault for every page it touches.
+// The data as a string of its own. When it is most of one of the buffers, that buffer becomes
+// the string, so that a long site list is never held twice: each allocation of a new large
+// buffer costs a page fault for every page it touches.
 std::string TakeData(std::string_view data, std::span<std::string* const> buffers) {
     if (data.empty())
         return {};
@@ -129,7 +129,8 @@ std::string TakeData(std::string_view data, std::span<std::string* const> buffer
     for (std::string* buffer : buffers) {
         const char* const begin = buffer->data();
         const char* const end = begin + buffer->size();
-        if (before(data.data(), begin) || before(end, data.data() + data.size()))
+        if (before(data.data(), begin) || before(end, data.data() + data.size()) ||
+            data.size() < buffer->size() / 2)
             continue;
         const auto offset = static_cast<std::size_t>(data.data() - begin);
         std::string taken = std::move(*buffer);

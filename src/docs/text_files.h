@@ -55,8 +55,8 @@ struct TKeyedView {
 };
 
 // The same as ParseKeyedFile for a file's text (as LoadTextFile gives it), as a view into the
-// text, or into scratch when the key block does not stand first and what is around it has to be
-// put together.
+// text, or into scratch (another buffer than the text's) when the key block does not stand
+// first and what is around it has to be put together.
 TKeyedView KeyedViewOf(std::string_view fileText, std::string_view expectedKey,
                        std::string& scratch);
 

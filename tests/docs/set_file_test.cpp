@@ -175,6 +175,7 @@ TEST_F(SetFile, BlocksAreFoundInEitherOrderAndWithLineFeedsOnly) {
 // not stand first is cut out. Bytes already read (standard input) give the same.
 TEST_F(SetFile, TheSiteListComesBackWhereverItsTextLies) {
     const std::string soft = SoftOpen + "LinkCounts=5\r\n" + SoftClose;
+    const std::string longLine(5000, 's');
     const struct {
         const char* name;
         std::string bytes;
@@ -189,6 +190,13 @@ TEST_F(SetFile, TheSiteListComesBackWhereverItsTextLies) {
         {"empty site list", Keyed(SiteOpen + "\r\n" + SiteClose + soft), ""},
         {"site open tag on a trail byte",
          Keyed("\x81" + SiteOpen + "x" + SiteOpen + "a" + SiteClose + soft), "a"},
+        // A list that is most of the file is taken over from the buffer it was read into.
+        {"long list as written", Keyed(SiteOpen + "\r\n" + longLine + "\r\n" + SiteClose + soft),
+         longLine},
+        {"long list with line feeds", Keyed(SiteOpen + "\n" + longLine + "\n" + SiteClose + soft),
+         longLine},
+        {"long list with text before the key block",
+         "head" + Keyed(SiteOpen + longLine + SiteClose + soft), longLine},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
