@@ -7,9 +7,14 @@
 #include "text/light_strings.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
+#include <functional>
 #include <limits>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -114,16 +119,45 @@ std::string SetFileRefusal(const TSetFile& setFile) {
 
 namespace {
 
-bool SetFileOf(TKeyedFile file, TSetFile& setFile, TLightStrings* softData) {
+// The data as a string of its own. When it is most of one of the buffers, that buffer becomes
+// the string, so that a long site list is never held twice: each allocation of a new large
+// buffer costs a page fault for every page it touches.
+std::string TakeData(std::string_view data, std::span<std::string* const> buffers) {
+    if (data.empty())
+        return {};
+    const std::less<const char*> before;
+    for (std::string* buffer : buffers) {
+        const char* const begin = buffer->data();
+        const char* const end = begin + buffer->size();
+        if (before(data.data(), begin) || before(end, data.data() + data.size()) ||
+            data.size() < buffer->size() / 2)
+            continue;
+        const auto offset = static_cast<std::size_t>(data.data() - begin);
+        std::string taken = std::move(*buffer);
+        taken.resize(offset + data.size());
+        taken.erase(0, offset);
+        return taken;
+    }
+    return std::string(data);
+}
+
+// The site list is the one part of a set file that grows large: it is found with the settings
+// block in one pass over the contents and taken over from the buffer the file was read into.
+bool SetFileOf(const TKeyedView& file, std::span<std::string* const> buffers, TSetFile& setFile,
+               TLightStrings* softData) {
     if (!file.KeyMatched) {
         return false;
     }
     TLightStrings ownSoft("=");
     TLightStrings& soft = softData != nullptr ? *softData : ownSoft;
     TSetFile read;
-    // Not cut: each block is found wherever it stands, in either order.
-    read.SiteList = ExtractBlock(file.Contents, SiteTag, false);
-    soft.SetText(ExtractBlock(file.Contents, SoftTag, false));
+    // Each block is found wherever it stands, in either order.
+    constexpr std::array<std::string_view, 2> tags{SiteTag, SoftTag};
+    const std::vector<std::optional<TBlockSpan>> blocks = FindBlocks(file.Contents, tags);
+    // The settings first: taking the site list's buffer ends every view into it.
+    soft.SetText(blocks[1] ? blocks[1]->Data : std::string_view());
+    if (blocks[0])
+        read.SiteList = TakeData(blocks[0]->Data, buffers);
     ApplySettings(soft, read);
     setFile = std::move(read);
     return true;
@@ -132,11 +166,20 @@ bool SetFileOf(TKeyedFile file, TSetFile& setFile, TLightStrings* softData) {
 } // namespace
 
 bool ReadSetFile(std::string_view fileName, TSetFile& setFile, TLightStrings* softData) {
-    return SetFileOf(ReadKeyedFile(fileName, SetFileKey()), setFile, softData);
+    std::string bytes;
+    std::string lines;
+    std::string rest;
+    const TKeyedView file = KeyedViewOf(LoadTextFile(fileName, bytes, lines), SetFileKey(), rest);
+    const std::array<std::string*, 3> buffers{&bytes, &lines, &rest};
+    return SetFileOf(file, buffers, setFile, softData);
 }
 
 bool ParseSetFile(std::string_view bytes, TSetFile& setFile, TLightStrings* softData) {
-    return SetFileOf(ParseKeyedFile(bytes, SetFileKey()), setFile, softData);
+    std::string lines;
+    std::string rest;
+    const TKeyedView file = KeyedViewOf(FileTextOf(bytes, lines), SetFileKey(), rest);
+    const std::array<std::string*, 2> buffers{&lines, &rest};
+    return SetFileOf(file, buffers, setFile, softData);
 }
 
 bool WriteSetFile(std::string_view fileName, const TSetFile& setFile, TLightStrings* softData) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -44,19 +45,27 @@ bool IsFileText(std::string_view text) {
 
 } // namespace
 
-// Pages are checked on every save, so each kind of stop byte is looked for with memchr, which
-// jumps over the long runs between line breaks, instead of testing every byte against the set.
+// Pages are checked on every save and set files on every open. Every CR needs an LF right behind
+// it and every LF a CR right before it, so the breaks are right exactly when of each two
+// neighbouring bytes the first is a CR just when the second is an LF. That test has no branch
+// per byte, so the compiler makes it take many bytes at a time, where stopping at every line
+// break cost more than reading the file; a chunk at a time, so that a wrong text stops early.
 bool HasOnlyCrLfBreaks(std::string_view text) {
-    if (text.find('\0') != std::string_view::npos)
+    if (text.empty())
+        return true;
+    if (text.front() == '\n' || text.back() == '\r' || text.back() == '\0')
         return false;
-    for (std::size_t at = text.find('\r'); at != std::string_view::npos;
-         at = text.find('\r', at + 1)) {
-        if (at + 1 >= text.size() || text[at + 1] != '\n')
-            return false;
-    }
-    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
-         at = text.find('\n', at + 1)) {
-        if (at == 0 || text[at - 1] != '\r')
+    constexpr std::size_t Chunk = 4096;
+    const char* bytes = text.data();
+    const std::size_t pairs = text.size() - 1;
+    for (std::size_t begin = 0; begin < pairs; begin += Chunk) {
+        const std::size_t end = std::min(begin + Chunk, pairs);
+        unsigned char wrong = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            wrong |= static_cast<unsigned char>((bytes[i] == '\r') != (bytes[i + 1] == '\n')) |
+                     static_cast<unsigned char>(bytes[i] == '\0');
+        }
+        if (wrong != 0)
             return false;
     }
     return true;
@@ -89,6 +98,16 @@ std::string LoadTextFile(std::string_view fileName) {
     }
 }
 
+std::string_view LoadTextFile(std::string_view fileName, std::string& bytes, std::string& scratch) {
+    try {
+        if (!ReadWholeFile(fileName, bytes))
+            return FileLoadErrorMarker;
+        return FileTextOf(bytes, scratch);
+    } catch (const std::exception&) {
+        return FileLoadErrorMarker;
+    }
+}
+
 bool SaveTextFile(std::string_view fileName, std::string_view text) {
     std::string scratch;
     return SaveTextFile(fileName, text, scratch);
@@ -118,28 +137,43 @@ bool SavePageFileText(std::string_view fileName, std::string_view bytes) {
     }
 }
 
+TKeyedView KeyedViewOf(std::string_view fileText, std::string_view expectedKey,
+                       std::string& scratch) {
+    const std::optional<TBlockSpan> key = FindBlock(fileText, OpenTag(KeyTag), CloseTag(KeyTag));
+    // The contents block is looked for in what is left once the key block is cut out: the rest
+    // of the text as it is when the key block stands first, as written.
+    std::string_view rest = fileText;
+    if (key && key->Begin == 0) {
+        rest.remove_prefix(key->End);
+    } else if (key) {
+        scratch.assign(fileText.substr(0, key->Begin)).append(fileText.substr(key->End));
+        rest = scratch;
+    }
+    const std::optional<TBlockSpan> contents =
+        FindBlock(rest, OpenTag(ContentsTag), CloseTag(ContentsTag));
+    // A file without a key block must not match an empty expected key.
+    return {key && key->Data == expectedKey, contents ? contents->Data : std::string_view()};
+}
+
 namespace {
 
-TKeyedFile KeyedFileOf(std::string text, std::string_view expectedKey) {
-    const std::size_t before = text.size();
-    TKeyedFile result;
-    const std::string key = ExtractBlock(text, KeyTag, true);
-    // A cut always removes the tags, so an unchanged length means the file has no key block;
-    // that must not match an empty expected key.
-    const bool keyFound = text.size() != before;
-    result.Contents = ExtractBlock(text, ContentsTag, true);
-    result.KeyMatched = keyFound && key == expectedKey;
-    return result;
+TKeyedFile KeyedFileOf(std::string_view fileText, std::string_view expectedKey) {
+    std::string scratch;
+    const TKeyedView view = KeyedViewOf(fileText, expectedKey, scratch);
+    return {view.KeyMatched, std::string(view.Contents)};
 }
 
 } // namespace
 
 TKeyedFile ReadKeyedFile(std::string_view fileName, std::string_view expectedKey) {
-    return KeyedFileOf(LoadTextFile(fileName), expectedKey);
+    std::string bytes;
+    std::string scratch;
+    return KeyedFileOf(LoadTextFile(fileName, bytes, scratch), expectedKey);
 }
 
 TKeyedFile ParseKeyedFile(std::string_view bytes, std::string_view expectedKey) {
-    return KeyedFileOf(ToFileText(bytes), expectedKey);
+    std::string scratch;
+    return KeyedFileOf(FileTextOf(bytes, scratch), expectedKey);
 }
 
 bool WriteKeyedFile(std::string_view fileName, std::string_view contents, std::string_view key) {

@@ -8,6 +8,9 @@ inline constexpr std::string_view FileLoadErrorMarker = "#FileLoadError#";
 
 // The file's lines, each followed by CR LF, or the marker.
 std::string LoadTextFile(std::string_view fileName);
+// The same text in the caller's buffers: the file's bytes themselves when they already are that
+// text, as files written here are, else the text built in scratch; the marker when unreadable.
+std::string_view LoadTextFile(std::string_view fileName, std::string& bytes, std::string& scratch);
 
 // Writes every line of the text followed by CR LF (a line ends at CR LF, lone CR or lone LF; a
 // zero byte ends the text), as a user's document: atomic and durable (WriteWholeFileAtomic), so
@@ -45,6 +48,18 @@ struct TKeyedFile {
 TKeyedFile ReadKeyedFile(std::string_view fileName, std::string_view expectedKey);
 // The same for a file's bytes already read (standard input).
 TKeyedFile ParseKeyedFile(std::string_view bytes, std::string_view expectedKey);
+
+struct TKeyedView {
+    bool KeyMatched = false;
+    std::string_view Contents;
+};
+
+// The same as ParseKeyedFile for a file's text (as LoadTextFile gives it), as a view into the
+// text, or into scratch (another buffer than the text's) when the key block does not stand
+// first and what is around it has to be put together.
+TKeyedView KeyedViewOf(std::string_view fileText, std::string_view expectedKey,
+                       std::string& scratch);
+
 bool WriteKeyedFile(std::string_view fileName, std::string_view contents, std::string_view key);
 
 // Moves the file to "<folder><yyyymmddhhmmss_zzz_><name>.bak" in its own folder.

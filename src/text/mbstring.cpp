@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -58,6 +59,31 @@ bool IsTrailAt(std::string_view text, Size offset) {
     }
     return leads % 2 == 1;
 }
+
+// Tells, for offsets asked in increasing order, whether each starts a character. A character
+// always starts right behind a byte that is no lead byte, so only the lead bytes just before an
+// offset are counted, and none before the last offset asked: the looks add up to one pass, even
+// for texts made of lead bytes.
+class TBoundaryWalk {
+public:
+    explicit TBoundaryWalk(std::string_view text) : FText(text) {}
+
+    // The offset lies inside the text and is no smaller than the one asked before.
+    bool Starts(Size offset) {
+        Size at = offset;
+        while (at > FKnownStart && IsLeadByte(FText[at - 1])) {
+            --at;
+        }
+        const bool starts = (offset - at) % 2 == 0;
+        // A trail byte's lead byte starts a character, so the same offset can be asked again.
+        FKnownStart = starts ? offset : offset - 1;
+        return starts;
+    }
+
+private:
+    std::string_view FText;
+    Size FKnownStart = 0;
+};
 
 constexpr std::uint8_t LeadStop = 1;
 constexpr std::uint8_t SeparatorStop = 2;
@@ -230,6 +256,61 @@ int CharPos(std::string_view pattern, std::string_view text) {
     return 0;
 }
 
+std::vector<std::size_t> FindEachOnCharBoundary(std::string_view text,
+                                                std::span<const std::string_view> patterns) {
+    constexpr Size none = std::string_view::npos;
+    std::vector<Size> found(patterns.size(), none);
+    if (patterns.empty())
+        return found;
+    TBoundaryWalk walk(text);
+    const bool oneFirstByte = std::all_of(patterns.begin(), patterns.end(), [&](auto pattern) {
+        return !pattern.empty() && pattern[0] == patterns[0][0];
+    });
+    if (oneFirstByte) {
+        // Tags share their first byte, so one search for it serves them all; each candidate is
+        // compared with the tags still missing.
+        Size missing = patterns.size();
+        for (Size at = text.find(patterns[0][0]); at != none && missing > 0;
+             at = text.find(patterns[0][0], at + 1)) {
+            std::optional<bool> starts; // asked once, and only when a tag is there
+            for (Size i = 0; i < patterns.size(); ++i) {
+                if (found[i] != none || !text.substr(at).starts_with(patterns[i]))
+                    continue;
+                if (!starts)
+                    starts = walk.Starts(at);
+                if (*starts) {
+                    found[i] = at;
+                    --missing;
+                }
+            }
+        }
+        return found;
+    }
+    // Each pattern has its own next candidate; the smallest is settled first, so the walk only
+    // moves forward.
+    std::vector<Size> next(patterns.size());
+    for (Size i = 0; i < patterns.size(); ++i) {
+        next[i] = patterns[i].empty() ? none : text.find(patterns[i]);
+    }
+    for (;;) {
+        const Size at = *std::min_element(next.begin(), next.end());
+        if (at == none)
+            break;
+        const bool starts = walk.Starts(at);
+        for (Size i = 0; i < patterns.size(); ++i) {
+            if (next[i] != at)
+                continue;
+            if (starts) {
+                found[i] = at;
+                next[i] = none;
+            } else {
+                next[i] = text.find(patterns[i], at + 1);
+            }
+        }
+    }
+    return found;
+}
+
 int CharLength(std::string_view text) {
     long long count = 0;
     for (Size offset = 0; offset < text.size(); offset += CharSize(text, offset)) {
@@ -322,6 +403,10 @@ std::string StripTrailingLineBreaks(std::string_view text) {
 }
 
 std::string StripLineBreaks(std::string_view text) {
+    return std::string(StripLineBreaksView(text));
+}
+
+std::string_view StripLineBreaksView(std::string_view text) {
     text.remove_prefix(LeadingLineBreaks(text));
-    return std::string(text.substr(0, WithoutTrailingLineBreaks(text)));
+    return text.substr(0, WithoutTrailingLineBreaks(text));
 }

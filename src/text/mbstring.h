@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Double-byte-aware primitives over CP932 texts. Character and byte indexes are 1-based.
 
@@ -15,6 +17,11 @@ bool IsTrailByte(std::string_view text, int index);
 bool StartsCharacter(std::string_view text, std::size_t offset);
 
 int CharPos(std::string_view pattern, std::string_view text);
+// Byte offset of each pattern's first occurrence that starts a character, where CharPos finds it,
+// or npos (always for an empty pattern). All patterns are looked for in one pass over the text,
+// so finding the tags of several blocks costs no more than finding one.
+std::vector<std::size_t> FindEachOnCharBoundary(std::string_view text,
+                                                std::span<const std::string_view> patterns);
 int CharLength(std::string_view text);
 std::string CharCopy(std::string_view text, int index, int count);
 void CharInsert(std::string_view piece, std::string& text, int index);
@@ -40,3 +47,5 @@ std::string_view CutLineView(std::string_view& text);
 std::string StripLeadingLineBreaks(std::string_view text);
 std::string StripTrailingLineBreaks(std::string_view text);
 std::string StripLineBreaks(std::string_view text);
+// The same as a view into the text.
+std::string_view StripLineBreaksView(std::string_view text);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,95 @@ TEST(ExtractBlock, FindsTheFirstBlockAndCutsOnlyItsOwnBytes) {
     }
 }
 
+// Inputs where finding tags by bytes could part from the character walk: tag bytes inside a
+// double-byte character, several tags of one kind, CR LF pairs at the edges of the data.
+TEST(ExtractBlock, OddSourcesGiveTheDataOfTheCharacterWalk) {
+    const std::string o = "<!--T-->";
+    const std::string c = "<!--/T-->";
+    const std::vector<ExtractCase> cases = {
+        {"open tag on a trail byte, a real one later", "\x81" + o + "a" + o + "b" + c, "T", "b",
+         "\x81" + o + "a"},
+        {"close tag on a trail byte", o + "a\x81" + c + "b" + c, "T", "a\x81" + c + "b", ""},
+        {"close tag on a trail byte ahead of the open tag", "\x81" + c + o + "x" + c, "T", "x",
+         "\x81" + c},
+        {"two lead bytes make one character", "\x81\x81" + o + "x" + c, "T", "x", "\x81\x81"},
+        {"three lead bytes take the tag's first byte", "\x81\x81\x81" + o + "x" + c, "T", "",
+         "\x81\x81\x81" + o + "x" + c},
+        {"a run of lead bytes takes the close tag's first byte", o + "x\x81\x81\x81" + c + "y" + c,
+         "T", "x\x81\x81\x81" + c + "y", ""},
+        {"only a close tag", "x" + c, "T", "", "x" + c},
+        {"close tag before the open tag and no other", c + o + "x", "T", "", c + o + "x"},
+        {"second open tag inside the block", o + "1" + o + "2" + c, "T", "1" + o + "2", ""},
+        {"second close tag after the block", o + "1" + c + c, "T", "1", c},
+        {"CR before a pair", o + "\r\r\n" + c, "T", "\r", ""},
+        {"LF before a pair", o + "\n\r\n" + c, "T", "\n", ""},
+        {"LF after a pair", o + "\r\n\n" + c, "T", "\n", ""},
+        {"CR after a pair", o + "\r\n\r" + c, "T", "\r", ""},
+        {"pairs only", o + "\r\n\r\n" + c, "T", "", ""},
+        {"CR taken by a lead byte", o + "\r\n\x81\r\n" + c, "T", "\x81\r\n", ""},
+        {"CR after a whole double-byte character", o + "\x81\x81\r\n" + c, "T", "\x81\x81", ""},
+    };
+    for (const ExtractCase& e : cases) {
+        SCOPED_TRACE(e.name);
+        std::string kept = e.source;
+        EXPECT_EQ(ExtractBlock(kept, e.tag, false), e.data);
+        EXPECT_EQ(kept, e.source);
+        std::string cut = e.source;
+        EXPECT_EQ(ExtractBlock(cut, e.tag, true), e.data);
+        EXPECT_EQ(cut, e.afterCut);
+    }
+}
+
+TEST(FindBlock, GivesTheBlockAsAViewIntoTheSource) {
+    const std::string source = "ab<!--T-->\r\nx\r\n<!--/T-->cd";
+    const std::optional<TBlockSpan> block = FindBlock(source, "<!--T-->", "<!--/T-->");
+    ASSERT_TRUE(block.has_value());
+    EXPECT_EQ(block->Begin, 2u);
+    EXPECT_EQ(block->End, 24u);
+    EXPECT_EQ(block->Data, "x");
+    EXPECT_EQ(block->Data.data(), source.data() + 12);
+    EXPECT_FALSE(FindBlock(source, "<!--U-->", "<!--/U-->").has_value());
+    EXPECT_FALSE(FindBlock(source, "", "<!--/T-->").has_value());
+}
+
+std::optional<std::string> DataOf(const std::optional<TBlockSpan>& block) {
+    if (!block)
+        return std::nullopt;
+    return std::string(block->Data);
+}
+
+TEST(FindBlocks, EachTagHasTheBlockItWouldHaveAlone) {
+    const std::string a = "<!--A-->";
+    const std::string b = "<!--B-->";
+    const std::string aEnd = "<!--/A-->";
+    const std::string bEnd = "<!--/B-->";
+    struct Case {
+        const char* name;
+        std::string source;
+        std::optional<std::string> a; // data of A's block, none without one
+        std::optional<std::string> b;
+    };
+    const std::vector<Case> cases = {
+        {"in order", a + "1" + aEnd + b + "2" + bEnd, "1", "2"},
+        {"swapped", b + "2" + bEnd + a + "1" + aEnd, "1", "2"},
+        {"nested", a + b + "x" + bEnd + aEnd, b + "x" + bEnd, "x"},
+        {"overlapping", a + "1" + b + "2" + aEnd + "3" + bEnd, "1" + b + "2", "2" + aEnd + "3"},
+        {"one close tag ahead of its open tag", bEnd + a + "1" + aEnd + b + "2" + bEnd, "1",
+         std::nullopt},
+        {"one missing", a + "\r\n1\r\n" + aEnd, "1", std::nullopt},
+        {"one behind a trail byte", "\x81" + a + "1" + aEnd + b + "2" + bEnd, std::nullopt, "2"},
+        {"none", "ab", std::nullopt, std::nullopt},
+    };
+    const std::array<std::string_view, 2> tags{"A", "B"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::optional<TBlockSpan>> blocks = FindBlocks(c.source, tags);
+        ASSERT_EQ(blocks.size(), 2u);
+        EXPECT_EQ(DataOf(blocks[0]), c.a);
+        EXPECT_EQ(DataOf(blocks[1]), c.b);
+    }
+}
+
 TEST(ExtractBlock, ASecondExtractionAfterACutFindsTheNextBlock) {
     std::string source = "<!--T-->one<!--/T-->\r\n<!--T-->two<!--/T-->";
     EXPECT_EQ(ExtractBlock(source, "T", true), "one");
@@ -85,6 +176,48 @@ TEST(CutBlock, FromStartAndReplacementModes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text = source;
+        EXPECT_EQ(CutBlock(text, c.open, c.close, c.replacement, c.fromStart), c.data);
+        EXPECT_EQ(text, c.after);
+    }
+}
+
+// Tags of any bytes, where the character walk and the bytes of the tags part ways.
+TEST(CutBlock, OddTagsCutWhatTheCharacterWalkCuts) {
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string open;
+        std::string close;
+        std::string replacement;
+        bool fromStart;
+        std::string data;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        // The open tag's last byte is a lead byte, so its character holds the 'a' after it.
+        {"open tag ending in half a character",
+         "<\x81"
+         "ab>c",
+         "<\x81", ">", "", false, "b", "c"},
+        {"close tag ending in half a character", "<[d]\x81xy", "<[", "]\x81", "", false, "d", "y"},
+        {"close tag ending in half a character at the end", "<[d]\x81", "<[", "]\x81", "", false,
+         "d", ""},
+        {"open and close tag the same", "a<[b<[c", "<[", "<[", "", false, "", "ab<[c"},
+        {"open tag on a trail byte, the close tag ahead of the real one", "\x81<[x]><[y]>", "<[",
+         "]>", "", false, "", "\x81<[x]><[y]>"},
+        {"open tag on a trail byte, a real one later", "\x81<[x<[y]>z", "<[", "]>", "", false, "y",
+         "\x81<[xz"},
+        {"replacement where the block stood", "a\x81\x81<[d]>b", "<[", "]>", "r", false, "d",
+         "a\x81\x81rb"},
+        // Put at the open tag's character index, which now counts in what followed the block.
+        {"replacement after a cut from the start", Sjis("前<[d]>後"), "<[", "]>", Sjis("置"), true,
+         "d", Sjis("後置")},
+        {"replacement after a cut from the start, past the end", Sjis("前後<[d]>"), "<[", "]>", "r",
+         true, "d", "r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = c.source;
         EXPECT_EQ(CutBlock(text, c.open, c.close, c.replacement, c.fromStart), c.data);
         EXPECT_EQ(text, c.after);
     }

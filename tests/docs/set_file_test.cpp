@@ -170,6 +170,47 @@ TEST_F(SetFile, BlocksAreFoundInEitherOrderAndWithLineFeedsOnly) {
     EXPECT_EQ(ReadBack().SiteList, "") << "a file without the site block has an empty list";
 }
 
+// The site list is taken from whichever text the reader ends up with: the file's bytes as they
+// are, the bytes with their line breaks made CR LF, or what is left once a key block that does
+// not stand first is cut out. Bytes already read (standard input) give the same.
+TEST_F(SetFile, TheSiteListComesBackWhereverItsTextLies) {
+    const std::string soft = SoftOpen + "LinkCounts=5\r\n" + SoftClose;
+    const std::string longLine(5000, 's');
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string siteList;
+    } cases[] = {
+        {"as written", Keyed(SiteOpen + "\r\na\r\nb\r\n" + SiteClose + soft), "a\r\nb"},
+        {"line feeds", Keyed(SiteOpen + "\na\nb\n" + SiteClose + soft), "a\r\nb"},
+        {"text before the key block", "head\r\n" + Keyed(SiteOpen + "a\r\nb" + SiteClose + soft),
+         "a\r\nb"},
+        {"line feeds and text before the key block",
+         "head\n" + Keyed(SiteOpen + "a\nb" + SiteClose + soft), "a\r\nb"},
+        {"empty site list", Keyed(SiteOpen + "\r\n" + SiteClose + soft), ""},
+        {"site open tag on a trail byte",
+         Keyed("\x81" + SiteOpen + "x" + SiteOpen + "a" + SiteClose + soft), "a"},
+        // A list that is most of the file is taken over from the buffer it was read into.
+        {"long list as written", Keyed(SiteOpen + "\r\n" + longLine + "\r\n" + SiteClose + soft),
+         longLine},
+        {"long list with line feeds", Keyed(SiteOpen + "\n" + longLine + "\n" + SiteClose + soft),
+         longLine},
+        {"long list with text before the key block",
+         "head" + Keyed(SiteOpen + longLine + SiteClose + soft), longLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRaw(c.bytes);
+        const TSetFile back = ReadBack();
+        EXPECT_EQ(back.SiteList, c.siteList);
+        EXPECT_EQ(back.LinkCounts, 5);
+        TSetFile parsed;
+        ASSERT_TRUE(ParseSetFile(c.bytes, parsed));
+        EXPECT_EQ(parsed.SiteList, c.siteList);
+        EXPECT_EQ(parsed.LinkCounts, 5);
+    }
+}
+
 TEST_F(SetFile, AnotherKeyOrNoFileIsRefusedAndChangesNothing) {
     TSetFile setFile;
     setFile.SiteList = "kept";

@@ -110,6 +110,36 @@ TEST_F(TextFiles, FileTextOfIsTheTextItselfWhenItIsAlreadyInFileForm) {
     }
 }
 
+// The break check takes a long text in pieces; a break that spans two pieces or stands at either
+// end is judged as any other.
+TEST(HasOnlyCrLfBreaks, JudgesEveryBreakWhereverItStands) {
+    const std::string filler(4095, 'x');
+    const struct {
+        const char* name;
+        std::string text;
+        bool paired;
+    } cases[] = {
+        {"empty", "", true},
+        {"one pair", "\r\n", true},
+        {"LF first", "\na\r\n", false},
+        {"CR last", "a\r\n\r", false},
+        {"zero byte last", "a\r\n\0"s, false},
+        {"zero byte first", "\0a\r\n"s, false},
+        {"CR LF LF", "a\r\n\n", false},
+        {"CR CR LF", "a\r\r\n", false},
+        {"pair across the pieces", filler + "\r\nb\r\n", true},
+        {"lone CR ending a piece", filler + "\rb\r\n", false},
+        {"lone LF starting a piece", filler + "x\nb\r\n", false},
+        {"zero byte starting a piece", filler + "x\0b\r\n"s, false},
+        {"lone CR far on", filler + filler + "\r\n" + filler + "\rb", false},
+        {"lead bytes before a pair", "\x81\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HasOnlyCrLfBreaks(c.text), c.paired);
+    }
+}
+
 TEST_F(TextFiles, LoadTurnsEveryBreakIntoCrLf) {
     WriteRaw("raw.txt", "a\rb\nc");
     EXPECT_EQ(LoadTextFile(Path("raw.txt")), "a\r\nb\r\nc\r\n");
@@ -262,6 +292,17 @@ TEST_F(TextFiles, KeyedReadAcceptsOtherLayouts) {
          KeyOpen + "\r\nabc\r\n\r\n" + KeyClose + ContentsOpen + "\r\n" + ContentsClose, true, ""},
         {"no key block", ContentsOpen + "c" + ContentsClose, false, "c"},
         {"contents tag inside the key", KeyOpen + "abc" + ContentsOpen + KeyClose, false, ""},
+        // The contents are looked for once the key block is cut out, across the gap it leaves.
+        {"key block inside the contents open tag",
+         "<!--\t\t@__ZT_CONTENTS" + KeyOpen + "abc" + KeyClose + "_BLOCK_TAG__@\t\t-->c" +
+             ContentsClose,
+         true, "c"},
+        {"key open tag on a trail byte",
+         "\x81" + KeyOpen + "abc" + KeyClose + ContentsOpen + "c" + ContentsClose, false, "c"},
+        {"contents open tag on a trail byte, a real one later",
+         KeyOpen + "abc" + KeyClose + "\x81" + ContentsOpen + "x" + ContentsOpen + "c" +
+             ContentsClose,
+         true, "c"},
         {"empty file", "", false, ""},
     };
     for (const Case& c : cases) {

@@ -110,6 +110,33 @@ TEST_F(MbStringRobustTest, CharPosFindsTheFirstMatchAtACharacterStart) {
     }
 }
 
+TEST_F(MbStringRobustTest, FindEachOnCharBoundaryFindsEachFirstMatchAtACharacterStart) {
+    for (int round = 0; round < Rounds; ++round) {
+        const std::string text = NextText();
+        const std::vector<bool> starts = CharStarts(text);
+        // Half the rounds give every pattern the same first byte, as block tags have: the
+        // backslash, which is also the trail byte of many characters.
+        const std::string prefix = round % 2 == 0 ? "\\" : "";
+        std::vector<std::string> owned;
+        for (int i = 0; i < 1 + round % 4; ++i) {
+            owned.push_back(std::string(prefix).append(RandomText(FRng, 2)));
+        }
+        const std::vector<std::string_view> patterns(owned.begin(), owned.end());
+        std::vector<std::size_t> expected;
+        for (const std::string& pattern : owned) {
+            std::size_t first = std::string::npos;
+            for (std::size_t i = 0; i < text.size() && !pattern.empty(); ++i) {
+                if (starts[i] && text.compare(i, pattern.size(), pattern) == 0) {
+                    first = i;
+                    break;
+                }
+            }
+            expected.push_back(first);
+        }
+        ASSERT_EQ(FindEachOnCharBoundary(text, patterns), expected) << "round " << round;
+    }
+}
+
 TEST_F(MbStringRobustTest, CutPiecesRejoinToTheText) {
     for (int round = 0; round < Rounds; ++round) {
         const std::string text = NextText();

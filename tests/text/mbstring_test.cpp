@@ -283,6 +283,45 @@ TEST(MbStringTest, StripLineBreaksRemovesOnlyWholeCrLfPairsAtTheEnds) {
         EXPECT_EQ(StripLeadingLineBreaks(c.text), c.leading);
         EXPECT_EQ(StripTrailingLineBreaks(c.text), c.trailing);
         EXPECT_EQ(StripLineBreaks(c.text), c.both);
+        const std::string_view view = StripLineBreaksView(c.text);
+        EXPECT_EQ(view, c.both);
+        EXPECT_TRUE(view.empty() || (view.data() >= c.text.data() &&
+                                     view.data() + view.size() <= c.text.data() + c.text.size()));
+    }
+}
+
+// Tags of several blocks are looked for together; each must land where CharPos would put it.
+TEST(MbStringTest, FindEachOnCharBoundarySkipsTrailBytesForEveryPattern) {
+    constexpr std::size_t none = std::string::npos;
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string_view> patterns;
+        std::vector<std::size_t> found;
+    } cases[] = {
+        {"one first byte, the first candidate a trail byte", "\x81<a<b<a", {"<a", "<b"}, {5, 3}},
+        {"first bytes differ, odd and even runs of lead bytes",
+         "\x81\x81\x81"
+         "ab\x81"
+         "a",
+         {"a", "b",
+          "\x81"
+          "a",
+          ""},
+         {none, 4, 2, none}},
+        {"a candidate behind one that was a trail byte", "\x81\x81<", {"\x81<", "<"}, {none, 2}},
+        {"runs of lead bytes between candidates", "\x81<\x81\x81<\x81<<", {"<"}, {4}},
+        {"the same pattern twice", "xa", {"a", "a"}, {1, 1}},
+        {"a full-width character holding the pattern's bytes",
+         WideEq + "=" + WideEq,
+         {"\x81="},
+         {none}},
+        {"nothing asked", "abc", {}, {}},
+        {"empty text", "", {"a", "<b"}, {none, none}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FindEachOnCharBoundary(c.text, c.patterns), c.found);
     }
 }
 
