@@ -16,5 +16,6 @@ complete -c quastor-batch -s q -l quiet -d 'エラーのほかは何も表示し
 complete -c quastor-batch -s v -l verbose -d '書き出した各ファイルのログを表示する'
 complete -c quastor-batch -l summary -x -a 'text json' -d '最後のまとめの形式'
 complete -c quastor-batch -l sync -d '書き出したフォルダをディスクへ同期する'
+complete -c quastor-batch -s j -l jobs -x -d 'ページを書き出すスレッドの数 (1 から 64)'
 complete -c quastor-batch -s h -l help -d '使い方を表示する'
 complete -c quastor-batch -s V -l version -d 'バージョンを表示する'
