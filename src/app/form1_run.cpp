@@ -182,7 +182,8 @@ void TForm1::ShowRunProgress() {
         return;
     }
     const double seconds = Seconds(FRun->Elapsed());
-    const int pagesPerSite = cbMemoryMode->Checked() ? 1 : std::max(1, seLinkPages->Value());
+    const TGenerateRun::TInputs& inputs = FRun->Inputs();
+    const int pagesPerSite = inputs.MemoryMode ? 1 : std::max(1, inputs.PagesPerSite);
     std::string status = std::to_string(done) + " / " + std::to_string(count) + Sjis(" サイト");
     if (seconds > 0.2 && done > 0) {
         const double rate = done / seconds;

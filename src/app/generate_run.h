@@ -54,6 +54,8 @@ public:
 
     // After Finished: what the run did, and the first pages it kept.
     const TGenerateCounts& Counts() const { return FCounts; }
+    // What the run was started with, whatever the window shows now.
+    const TInputs& Inputs() const { return FInputs; }
     TLightStrings& Store() { return FStore; }
 
 signals:
