@@ -327,9 +327,9 @@ private:
         }
     }
 
-    // Steps on their way to the writers at most, for each writer: enough to keep it busy
-    // through a slow page, few enough that large pages take little memory.
-    static constexpr std::size_t StepsPerWriter = 32;
+    // Steps on their way to the writers at most, for each writer: enough that a writer is
+    // handed many at once and keeps busy through a slow page.
+    static constexpr std::size_t StepsPerWriter = 128;
 
     const TGenerateInput& FInput;
     TRandomSource& FRandom;

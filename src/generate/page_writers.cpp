@@ -11,8 +11,9 @@ namespace {
 
 // An index no slot has: the writer that meets it ends.
 constexpr std::size_t EndOfWork = static_cast<std::size_t>(-1);
-// Steps a writer is handed at once: fewer wake-ups than one at a time, and still soon enough.
-constexpr std::uint32_t Batch = 8;
+// Steps a writer is handed at once: each hand-over may wake a thread, which on a machine with
+// more threads than cores costs about as much as writing a page.
+constexpr std::uint32_t Batch = 32;
 
 } // namespace
 
@@ -86,6 +87,7 @@ void TPageWriters::Submit(TPageJob& job, std::string_view folder) {
         job.OwnText.assign(job.Text);
         job.Text = job.OwnText;
     }
+    FBytes += job.OwnText.size();
     Push(*FQueues[std::hash<std::string_view>{}(folder) % FQueues.size()], item);
 }
 

@@ -53,7 +53,8 @@ struct TPageJob {
 // A few writer threads, each writing the pages it is handed in the order they come, while the
 // thread that builds pages goes on. Pages of one folder always go to the same writer, so two
 // pages that share a path are written in the order a single-threaded run writes them. At most
-// Capacity steps are on their way at once, which bounds the memory a run takes for them.
+// Capacity steps, and pages of about ByteBudget bytes, are on their way at once, which bounds
+// the memory a run takes for them however large its pages are.
 class TPageWriters {
 public:
     TPageWriters(int writers, std::size_t capacity);
@@ -93,6 +94,12 @@ private:
     // Hands over every step that is over, oldest first; stops at the first that is not.
     template <class TDone> void TakeDone(TDone& done);
     TSlot& Oldest() { return FSlots[FTaken % FCapacity]; }
+    bool Full() const { return FClaimed - FTaken == FCapacity || FBytes > ByteBudget; }
+    bool HalfEmpty() const {
+        return FClaimed - FTaken <= FCapacity / 2 && FBytes <= ByteBudget / 2;
+    }
+
+    static constexpr std::size_t ByteBudget = std::size_t{32} << 20;
 
     std::size_t FCapacity;
     // The queues hold every step that can be on its way and the end; their positions count on
@@ -103,6 +110,8 @@ private:
     // Steps claimed and taken back, counted by the builder alone.
     std::uint64_t FClaimed = 0;
     std::uint64_t FTaken = 0;
+    // The bytes of the pages on their way, counted by the builder alone.
+    std::size_t FBytes = 0;
 };
 
 template <class TDone> void TPageWriters::TakeDone(TDone& done) {
@@ -111,6 +120,8 @@ template <class TDone> void TPageWriters::TakeDone(TDone& done) {
         if (slot.Done.load(std::memory_order_acquire) == 0)
             return;
         done(static_cast<const TPageJob&>(slot.Job));
+        if (slot.Job.IsPage)
+            FBytes -= slot.Job.OwnText.size();
         slot.Done.store(0, std::memory_order_relaxed);
         ++FTaken;
     }
@@ -118,11 +129,11 @@ template <class TDone> void TPageWriters::TakeDone(TDone& done) {
 
 template <class TDone> TPageJob& TPageWriters::Claim(TDone&& done) {
     TakeDone(done);
-    if (FClaimed - FTaken == FCapacity) {
-        // Full: the writers get what is queued, and the builder waits until half the steps are
-        // over, so that it does not wake for every page.
+    if (Full()) {
+        // The writers get what is queued, and the builder waits until half of it is written,
+        // so that it does not wake for every page.
         PublishAll();
-        while (FClaimed - FTaken > FCapacity / 2) {
+        while (!HalfEmpty()) {
             Oldest().Done.wait(0, std::memory_order_acquire);
             TakeDone(done);
         }

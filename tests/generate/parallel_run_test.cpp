@@ -121,7 +121,7 @@ protected:
     TTempFolder Temp;
     const std::string Root = Temp.Name();
     std::string SiteList;
-    const std::string PageTemplate = Sjis("ページ\r\n{$Links}終わり\r\n");
+    std::string PageTemplate = Sjis("ページ\r\n{$Links}終わり\r\n");
 };
 
 void ExpectSame(const TOutcome& one, const TOutcome& many) {
@@ -156,6 +156,16 @@ TEST_F(ParallelRunTest, AnyNumberOfWritersGivesTheSamePagesAndLogAsOne) {
         // Over the pages the first run left, as a user's second run goes.
         ExpectSame(one, Run(3, pages));
     }
+}
+
+// Pages of a quarter megabyte: the builder waits for the writers long before it has as many pages
+// on their way as it would take of small ones.
+TEST_F(ParallelRunTest, LargePagesComeOutTheSame) {
+    PageTemplate = std::string(256 << 10, 'x') + "\r\n{$Links}";
+    const TOutcome one = Run(1, 1);
+    ASSERT_EQ(one.Written, 236);
+    Clear();
+    ExpectSame(one, Run(2, 1));
 }
 
 TEST_F(ParallelRunTest, AStoppedRunLeavesOnlyWholePagesAndTellsWhatItWrote) {
