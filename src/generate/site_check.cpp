@@ -107,25 +107,56 @@ bool HasOuterSpaces(std::string_view field) {
     return TrimSpaces(field).size() != field.size();
 }
 
+// Where each line starts, in four bytes a line: a line is cut again when it is needed, which
+// costs less than keeping a million of them, and every page of memory a check takes costs
+// about as much as reading a page of the list.
+class TLineStarts {
+public:
+    void Reserve(std::size_t lines) { FLow.reserve(lines); }
+
+    // Starts come in ascending order.
+    void Add(std::uint64_t start) {
+        while (start >> 32 > FWraps.size())
+            FWraps.push_back(FLow.size());
+        FLow.push_back(static_cast<std::uint32_t>(start));
+    }
+
+    std::size_t operator[](std::size_t line) const {
+        const auto high =
+            static_cast<std::uint64_t>(std::ranges::upper_bound(FWraps, line) - FWraps.begin());
+        return static_cast<std::size_t>(high << 32 | FLow[line]);
+    }
+
+    std::size_t Count() const { return FLow.size(); }
+
+private:
+    std::vector<std::uint32_t> FLow;
+    // The first line starting past each further 4 GiB of the list.
+    std::vector<std::size_t> FWraps;
+};
+
 class TChecker {
 public:
     explicit TChecker(const TCheckInput& input)
         : FInput(input), FHasNul(input.SiteList.find('\0') != std::string_view::npos),
           FFirstBadByte(FindNonCp932(input.SiteList)) {
-        // Room taken once: arrays that grow by doubling copy themselves and, for a moment,
-        // take room twice. Pages of the room that stay unused cost no memory.
-        FLineStarts.reserve(input.SiteList.size() / 16 + 1);
-        for (std::string_view rest = input.SiteList; !rest.empty(); CutLineView(rest))
-            FLineStarts.push_back(static_cast<std::size_t>(rest.data() - input.SiteList.data()));
-        for (std::vector<std::uint64_t>* records : {&FFolders, &FUrls, &FNames})
-            records->reserve(FLineStarts.size());
+        // Room taken once, enough for lines of 16 bytes and more: arrays that grow by doubling
+        // copy themselves and, for a moment, take room twice. Pages of the room that stay
+        // unused cost no memory.
+        const std::size_t lines = input.SiteList.size() / 16 + 1;
+        FLineStarts.Reserve(lines);
+        for (std::vector<std::uint32_t>* hashes : {&FFolders, &FUrls, &FNames})
+            hashes->reserve(lines);
     }
 
     std::vector<TCheckFinding> Run() {
         CheckTemplates();
-        const int count = static_cast<int>(FLineStarts.size());
-        for (int index = 0; index < count; ++index)
-            CheckLine(index);
+        const std::string_view list = FInput.SiteList;
+        for (std::string_view rest = list; !rest.empty();) {
+            const auto index = static_cast<int>(FLineStarts.Count());
+            FLineStarts.Add(static_cast<std::uint64_t>(rest.data() - list.data()));
+            CheckLine(index, CutLineView(rest));
+        }
         if (FFirstNotCp932 > 0 && ReadsAsUtf8(FInput.SiteList)) {
             ReplaceLineFindingsWithUtf8();
         } else {
@@ -182,7 +213,8 @@ private:
     }
 
     void CheckBytes(int line, std::string_view text) {
-        if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+        if (const std::size_t nul = FHasNul ? text.find('\0') : std::string_view::npos;
+            nul != std::string_view::npos)
             Add(line, static_cast<int>(nul) + 1, NulByte, TCheckSeverity::Error, FTexts.Nul);
         // Only the lines from the first bad byte of the whole list on need a look of their own.
         if (FFirstBadByte == std::string_view::npos ||
@@ -199,12 +231,15 @@ private:
             FTexts.NotCp932 + hex + FTexts.NotCp932End);
     }
 
-    void CheckLine(int index) {
+    void CheckLine(int index, std::string_view text) {
         const int line = index + 1;
-        const std::string_view text = Line(index);
         if (text.empty()) {
             Add(line, 0, Blank, TCheckSeverity::Warning,
                 FInput.MemoryMode ? FTexts.Blank : FTexts.Blank + FTexts.BlankSkipped);
+            FNames.push_back(0);
+            FUrls.push_back(0);
+            if (!FInput.MemoryMode)
+                FFolders.push_back(0);
             return;
         }
         CheckBytes(line, text);
@@ -212,13 +247,15 @@ private:
         if (fields.Name.empty()) {
             Add(line, 1, NoName, TCheckSeverity::Warning, FTexts.NoName);
             ++FNamelessLines;
+            FNames.push_back(0);
         } else
-            FNames.push_back(HashRecord(fields.Name, static_cast<std::uint32_t>(index)));
+            FNames.push_back(FoldedKeyHash(fields.Name));
         if (fields.Url.empty()) {
             Add(line, fields.UrlColumn, NoUrl, TCheckSeverity::Warning, FTexts.NoUrl);
+            FUrls.push_back(0);
         } else {
             AssignUrlKey(FKey, fields.Url);
-            FUrls.push_back(ExactHashRecord(FKey, static_cast<std::uint32_t>(index)));
+            FUrls.push_back(ExactKeyHash(FKey));
         }
         if (!FInput.MemoryMode)
             CheckFolder(index, fields);
@@ -241,7 +278,7 @@ private:
             largest = std::max(largest, static_cast<int>(end - run) + 1);
             run = end;
         }
-        return static_cast<int>(FLineStarts.size()) - largest < FInput.LinksPerPage;
+        return static_cast<int>(FLineStarts.Count()) - largest < FInput.LinksPerPage;
     }
 
     void AddShortOfSites() {
@@ -273,6 +310,7 @@ private:
         ExpandFolder(fields.RawFolder, FFolder);
         if (FFolder.empty()) {
             Add(line, fields.FolderColumn, Folder, TCheckSeverity::Error, FTexts.NoFolder);
+            FFolders.push_back(0);
             return;
         }
         if (HasOuterSpaces(fields.RawFolder))
@@ -284,9 +322,7 @@ private:
             Add(line, fields.FolderColumn, Folder, TCheckSeverity::Warning,
                 FTexts.Relative + FCurrentFolder + FFolder);
         }
-        FKey.clear();
-        AppendFolderKey(FKey, FFolder);
-        FFolders.push_back(ExactHashRecord(FKey, static_cast<std::uint32_t>(index)));
+        FFolders.push_back(ExactKeyHash(FolderKey(FFolder, FKey)));
         switch (FProber.Probe(FFolder)) {
         case TFolderProbe::NotCreatable:
             Add(line, fields.FolderColumn, Folder, TCheckSeverity::Error,
@@ -323,7 +359,7 @@ private:
         const auto exact = [](const std::string& a, const std::string& b) { return a == b; };
         const auto fieldsOf = [this](int index) { return CutFields(Line(index)); };
         for (const auto& [index, first] : FindEarlierEquals(
-                 std::move(FFolders),
+                 FFolders,
                  [&](int i) {
                      std::string folder;
                      std::string key;
@@ -331,19 +367,20 @@ private:
                      AppendFolderKey(key, folder);
                      return key;
                  },
-                 exact)) {
+                 exact, FSearchRoom)) {
             const TFields fields = fieldsOf(index);
             ExpandFolder(fields.RawFolder, FFolder);
             Add(index + 1, fields.FolderColumn, SameFolder, TCheckSeverity::Error,
                 LineRef(first + 1) + FTexts.SameFolder + FFolder);
         }
         for (const auto& [index, first] : FindEarlierEquals(
-                 std::move(FUrls), [&](int i) { return UrlKey(fieldsOf(i).Url); }, exact))
+                 FUrls, [&](int i) { return UrlKey(fieldsOf(i).Url); }, exact, FSearchRoom))
             Add(index + 1, 0, SameUrl, TCheckSeverity::Warning,
                 LineRef(first + 1) + FTexts.SameUrl + std::string(fieldsOf(index).Url));
         FNameRepeats = FindEarlierEquals(
-            std::move(FNames), [&](int i) { return std::string(fieldsOf(i).Name); },
-            [](const std::string& a, const std::string& b) { return SameTextIgnoreCase(a, b); });
+            FNames, [&](int i) { return std::string(fieldsOf(i).Name); },
+            [](const std::string& a, const std::string& b) { return SameTextIgnoreCase(a, b); },
+            FSearchRoom);
         for (const auto& [index, first] : FNameRepeats)
             Add(index + 1, 0, SameName, TCheckSeverity::Warning,
                 LineRef(first + 1) + FTexts.SameName + std::string(fieldsOf(index).Name));
@@ -353,19 +390,19 @@ private:
     const bool FHasNul;
     // Offset of the first byte of the list that is no CP932 character; npos when none.
     const std::size_t FFirstBadByte;
-    // Where each line starts: a line is cut again when it is needed, which costs less than
-    // keeping a million of them.
-    std::vector<std::size_t> FLineStarts;
+    TLineStarts FLineStarts;
     int FNamelessLines = 0;
     // Each line repeating an earlier line's name, with the first line of that name.
     std::vector<std::pair<int, int>> FNameRepeats;
     TTexts FTexts;
     TFolderProber FProber;
     std::vector<TRankedFinding> FFindings;
-    // HashRecord of each line's key, for the lines that have one.
-    std::vector<std::uint64_t> FFolders;
-    std::vector<std::uint64_t> FUrls;
-    std::vector<std::uint64_t> FNames;
+    // Each line's key hashes (LineKeyHash, 0 for none); no folders in memory mode.
+    std::vector<std::uint32_t> FFolders;
+    std::vector<std::uint32_t> FUrls;
+    std::vector<std::uint32_t> FNames;
+    // What the searches of the three work in, one after another.
+    TEarlierEqualsRoom FSearchRoom;
     // The first line with a byte that is not CP932; 0 when none.
     int FFirstNotCp932 = 0;
     std::string FCurrentFolder;

@@ -68,6 +68,25 @@ void AppendFolderKey(std::string& key, std::string_view folder) {
         key += '.';
 }
 
+std::string_view FolderKey(std::string_view folder, std::string& buffer) {
+    // Only a '/' delimits here, so the folder is its own key when every part between them has
+    // something in it other than a lone "."; "/" itself is left to the long way.
+    bool ownKey = PathDelim == '/' && !folder.empty();
+    for (std::size_t start = folder.starts_with('/') ? 1 : 0; ownKey;) {
+        const std::size_t end = folder.find('/', start);
+        const std::string_view part = folder.substr(start, end - start);
+        if (part.empty() || part == ".")
+            ownKey = false;
+        else if (end == std::string_view::npos)
+            return folder;
+        else
+            start = end + 1;
+    }
+    buffer.clear();
+    AppendFolderKey(buffer, folder);
+    return buffer;
+}
+
 std::string CurrentFolder() {
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
