@@ -4,9 +4,10 @@
 
 namespace {
 
-// Only single-byte letters: the second byte of a double-byte character may look like one.
-void LowerAscii(std::string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
+// Only single-byte letters from the offset on: the second byte of a double-byte character may
+// look like one.
+void LowerAscii(std::string& text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i) {
         char& c = text[i];
         if (IsLeadByte(c))
             ++i;
@@ -28,26 +29,25 @@ void AssignUrlKey(std::string& key, std::string_view url) {
     std::string_view rest = url;
     const std::size_t schemeEnd = url.find("://");
     if (schemeEnd != std::string_view::npos) {
-        std::string scheme(url.substr(0, schemeEnd));
-        LowerAscii(scheme);
+        key.append(url.substr(0, schemeEnd));
+        LowerAscii(key, 0);
+        const std::string_view defaultPort = key == "http" ? ":80" : key == "https" ? ":443" : "";
         rest = url.substr(schemeEnd + 3);
         // A plain loop: find_first_of asks memchr about every byte.
         std::size_t authorityEnd = 0;
         while (authorityEnd < rest.size() && rest[authorityEnd] != '/' &&
                rest[authorityEnd] != '?' && rest[authorityEnd] != '#')
             ++authorityEnd;
-        if (authorityEnd == rest.size())
-            authorityEnd = std::string_view::npos;
         std::string_view authority = rest.substr(0, authorityEnd);
-        rest =
-            authorityEnd == std::string_view::npos ? std::string_view{} : rest.substr(authorityEnd);
-        const std::string_view defaultPort = scheme == "http"    ? ":80"
-                                             : scheme == "https" ? ":443"
-                                                                 : "";
+        rest.remove_prefix(authorityEnd);
         if (!defaultPort.empty() && authority.ends_with(defaultPort))
             authority.remove_suffix(defaultPort.size());
-        key.append(scheme).append("://").append(authority);
-        LowerAscii(key);
+        // Lowered on its own: the scheme ends on a character's end or in a lone lead byte, which
+        // takes the ':', and the authority starts a character either way.
+        key.append("://");
+        const std::size_t authorityStart = key.size();
+        key.append(authority);
+        LowerAscii(key, authorityStart);
     }
     key += rest;
     if (key.ends_with('/'))

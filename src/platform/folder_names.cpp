@@ -68,23 +68,21 @@ void AppendFolderKey(std::string& key, std::string_view folder) {
         key += '.';
 }
 
-std::string_view FolderKey(std::string_view folder, std::string& buffer) {
+bool IsFolderKey(std::string_view folder) {
     // Only a '/' delimits here, so the folder is its own key when every part between them has
-    // something in it other than a lone "."; "/" itself is left to the long way.
-    bool ownKey = PathDelim == '/' && !folder.empty();
-    for (std::size_t start = folder.starts_with('/') ? 1 : 0; ownKey;) {
-        const std::size_t end = folder.find('/', start);
-        const std::string_view part = folder.substr(start, end - start);
-        if (part.empty() || part == ".")
-            ownKey = false;
-        else if (end == std::string_view::npos)
-            return folder;
-        else
-            start = end + 1;
+    // something in it other than a lone ".". Byte by byte: folders are short, and a search per
+    // part costs more than the look at each byte.
+    if (PathDelim != '/' || folder.empty())
+        return false;
+    std::size_t start = folder.front() == '/' ? 1 : 0;
+    for (std::size_t i = start; i <= folder.size(); ++i) {
+        if (i < folder.size() && folder[i] != '/')
+            continue;
+        if (i == start || (i == start + 1 && folder[start] == '.'))
+            return false;
+        start = i + 1;
     }
-    buffer.clear();
-    AppendFolderKey(buffer, folder);
-    return buffer;
+    return true;
 }
 
 std::string CurrentFolder() {

@@ -17,9 +17,9 @@ bool IsAbsolutePath(std::string_view path);
 // "." parts dropped, a run of delimiters made one, no delimiter at the end ("/" stays "/").
 // ".." parts stay, as behind a link they lead elsewhere than the text suggests.
 void AppendFolderKey(std::string& key, std::string_view folder);
-// The same form as a view: the folder itself when it is in that form already, as nearly every
-// folder is, and otherwise made in the buffer.
-std::string_view FolderKey(std::string_view folder, std::string& buffer);
+// True when AppendFolderKey would give the folder back as it is, as it does for nearly every
+// folder of a list; "/" and the empty folder are left to it.
+bool IsFolderKey(std::string_view folder);
 
 // The process's current folder (CP932), ending in the delimiter; empty when it cannot be told.
 std::string CurrentFolder();
