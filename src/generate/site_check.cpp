@@ -151,13 +151,13 @@ TScannedLine ScanLine(std::string_view& rest, const std::array<bool, 65536>& pai
         // The characters beyond ASCII of a name or a description come in runs.
         do {
             const auto c = static_cast<unsigned char>(bytes[i]);
-            if (c >= 0xA1 && c <= 0xDF) {
-                ++i;
-            } else if (IsLeadByte(c) && i + 1 < size) {
+            if (IsLeadByte(c) && i + 1 < size) {
                 if (!pairs[c << 8 | static_cast<unsigned char>(bytes[i + 1])] &&
                     line.NotCp932 == npos)
                     line.NotCp932 = i;
                 i += 2;
+            } else if (c >= 0xA1 && c <= 0xDF) {
+                ++i;
             } else {
                 if (line.NotCp932 == npos)
                     line.NotCp932 = i;
@@ -194,6 +194,9 @@ TScannedLine ScanLine(std::string_view& rest, const std::array<bool, 65536>& pai
 
 // The placeholder is ASCII, and letter case aside only ASCII can match it byte for byte.
 bool StartsWithTag(std::string_view text) {
+    // As it is nearly always typed, or copied.
+    if (text.starts_with(RunningFolderTag))
+        return true;
     if (text.size() < RunningFolderTag.size())
         return false;
     for (std::size_t i = 0; i < RunningFolderTag.size(); ++i) {
@@ -362,8 +365,7 @@ private:
             Add(line, fields.UrlColumn, NoUrl, TCheckSeverity::Warning, FTexts.NoUrl);
             FUrls.push_back(0);
         } else {
-            AssignUrlKey(FKey, fields.Url);
-            FUrls.push_back(ExactKeyHash(FKey));
+            FUrls.push_back(ExactKeyHash(UrlKeyView(FKey, fields.Url)));
         }
         if (!FInput.MemoryMode)
             CheckFolder(index, fields);
