@@ -89,8 +89,8 @@ TFields CutFields(std::string_view line) {
 }
 
 // A line as one walk over its characters finds it: what CutLineView cuts off the list, its
-// fields as CutFields cuts them, and where FindNonCp932 would stop in it. Walking each line of a
-// long list once instead of once for each of these is most of what makes a check cheap.
+// fields as CutFields cuts them, and where FindNonCp932 would stop in it: one walk over each line
+// of a long list instead of one for each of these.
 struct TScannedLine {
     std::string_view Text;
     TFields Fields;
