@@ -168,14 +168,20 @@ void RunCase(const fs::path& folder) {
     Print("check", measureCheck(), floor, listBytes);
     Print("batch", measureBatch(), floor, listBytes);
 
-    // The second run of a list: every folder is there, and each costs one look.
+    // The second run of a list: every folder is there, and each costs one look. The parents
+    // come with the folders above them; a folder not made would measure the first run again.
+    int notMade = 0;
     for (int site = 0; site < Sites; ++site) {
         const std::string path = running + SiteFolder(site);
+        std::error_code error;
         if (site % 1000 == 0)
-            ::mkdir(path.substr(0, path.rfind('/')).c_str(), 0755);
-        ::mkdir(path.c_str(), 0755);
+            fs::create_directories(path.substr(0, path.rfind('/')), error);
+        if (::mkdir(path.c_str(), 0755) != 0)
+            ++notMade;
     }
     std::printf(" every folder made:\n");
+    if (notMade != 0)
+        std::printf("  %d folders could not be made\n", notMade);
     Print("check", measureCheck(), floor, listBytes);
     Print("batch", measureBatch(), floor, listBytes);
     fs::remove_all(root);

@@ -12,6 +12,11 @@ std::uint64_t HashRecord(std::string_view text, std::uint32_t index) {
 }
 
 void SortByHash(std::vector<std::uint64_t>& records) {
+    std::vector<std::uint64_t> scratch;
+    SortByHash(records, scratch);
+}
+
+void SortByHash(std::vector<std::uint64_t>& records, std::vector<std::uint64_t>& scratch) {
     constexpr int Digits = 4;
     constexpr std::size_t Buckets = 256;
     // Every pass's counts come from one read of the records.
@@ -20,7 +25,8 @@ void SortByHash(std::vector<std::uint64_t>& records) {
         for (int d = 0; d < Digits; ++d)
             ++counts[d][(record >> (32 + 8 * d)) & 0xFF];
     }
-    std::vector<std::uint64_t> other(records.size());
+    std::vector<std::uint64_t>& other = scratch;
+    other.resize(records.size());
     for (int d = 0; d < Digits; ++d) {
         // A digit that is the same in every record leaves the order as it is.
         if (counts[d][(records.empty() ? 0 : records.front() >> (32 + 8 * d)) & 0xFF] ==

@@ -25,6 +25,9 @@ inline std::uint32_t RecordIndex(std::uint64_t record) {
 // Sorts the records by hash, keeping the order of indexes within equal hashes: a radix sort of
 // four passes over eight bits each.
 void SortByHash(std::vector<std::uint64_t>& records);
+// The same with the room the passes write into given: sorts one after another then share it,
+// and a million records' room is worth taking only once.
+void SortByHash(std::vector<std::uint64_t>& records, std::vector<std::uint64_t>& scratch);
 
 // The records of the count texts that textOf(i) gives, sorted by hash.
 template <class TTextOf>

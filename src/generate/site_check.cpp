@@ -12,7 +12,11 @@
 #include "text/utf8_input.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -84,8 +88,115 @@ TFields CutFields(std::string_view line) {
     return fields;
 }
 
+// A line as one walk over its characters finds it: what CutLineView cuts off the list, its
+// fields as CutFields cuts them, and where FindNonCp932 would stop in it: one walk over each line
+// of a long list instead of one for each of these.
+struct TScannedLine {
+    std::string_view Text;
+    TFields Fields;
+    // Offset of the first byte that is no CP932 character; npos when none.
+    std::size_t NotCp932 = std::string_view::npos;
+};
+
+// The high bit of each byte of the word that equals c. A byte above one that does may be marked
+// falsely, so only the lowest mark counts.
+constexpr std::uint64_t BytesEqualTo(std::uint64_t word, char c) {
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    const std::uint64_t v = word ^ (ones * static_cast<unsigned char>(c));
+    return (v - ones) & ~v & (ones * 0x80);
+}
+
+// Cuts the line off the front of rest. A lead byte takes the byte after it, whatever it is, as
+// the cuts do.
+TScannedLine ScanLine(std::string_view& rest, const std::array<bool, 65536>& pairs) {
+    constexpr std::size_t npos = std::string_view::npos;
+    const char* const bytes = rest.data();
+    const std::size_t size = rest.size();
+    TScannedLine line;
+    std::array<std::size_t, 4> commas;
+    commas.fill(npos);
+    std::size_t found = 0;
+    std::size_t end = size;
+    for (std::size_t i = 0; i < size;) {
+        if constexpr (std::endian::native == std::endian::little) {
+            // Bytes that are neither a comma, a CR nor beyond ASCII go by eight at a time.
+            for (; i + 8 <= size; i += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, bytes + i, 8);
+                const std::uint64_t stops = (word & 0x8080808080808080u) | BytesEqualTo(word, ',') |
+                                            BytesEqualTo(word, '\r');
+                if (stops != 0) {
+                    i += static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+                    break;
+                }
+            }
+            if (i >= size)
+                break;
+        }
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == '\r') {
+            end = i;
+            break;
+        }
+        if (b == ',') {
+            if (found < commas.size())
+                commas[found++] = i;
+            ++i;
+            continue;
+        }
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        // The characters beyond ASCII of a name or a description come in runs.
+        do {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            if (IsLeadByte(c) && i + 1 < size) {
+                if (!pairs[c << 8 | static_cast<unsigned char>(bytes[i + 1])] &&
+                    line.NotCp932 == npos)
+                    line.NotCp932 = i;
+                i += 2;
+            } else if (c >= 0xA1 && c <= 0xDF) {
+                ++i;
+            } else {
+                if (line.NotCp932 == npos)
+                    line.NotCp932 = i;
+                ++i;
+            }
+        } while (i < size && static_cast<unsigned char>(bytes[i]) >= 0x80);
+    }
+    line.Text = rest.substr(0, end);
+    if (end < size) {
+        // Whatever stands between the CR and the next LF goes with the line break.
+        std::size_t lf = end + 1;
+        while (lf < size && bytes[lf] != '\n')
+            lf += IsLeadByte(bytes[lf]) ? 2 : 1;
+        rest = lf < size ? rest.substr(lf + 1) : std::string_view{};
+    } else {
+        rest = {};
+    }
+    const std::string_view text = line.Text;
+    const auto field = [&](std::size_t k) {
+        const std::size_t start = k == 0 ? 0 : commas[k - 1] + 1;
+        return text.substr(start, commas[k] == npos ? npos : commas[k] - start);
+    };
+    const auto columnAfter = [&](std::size_t comma) {
+        return static_cast<int>(comma == npos ? text.size() : comma + 1) + 1;
+    };
+    TFields& fields = line.Fields;
+    fields.Name = field(0);
+    fields.UrlColumn = columnAfter(commas[0]);
+    fields.Url = commas[0] == npos ? std::string_view{} : field(1);
+    fields.FolderColumn = columnAfter(commas[2]);
+    fields.RawFolder = commas[2] == npos ? std::string_view{} : field(3);
+    return line;
+}
+
 // The placeholder is ASCII, and letter case aside only ASCII can match it byte for byte.
 bool StartsWithTag(std::string_view text) {
+    // As it is nearly always typed, or copied.
+    if (text.starts_with(RunningFolderTag))
+        return true;
     if (text.size() < RunningFolderTag.size())
         return false;
     for (std::size_t i = 0; i < RunningFolderTag.size(); ++i) {
@@ -107,25 +218,58 @@ bool HasOuterSpaces(std::string_view field) {
     return TrimSpaces(field).size() != field.size();
 }
 
+// Where each line starts, in four bytes a line: a line is cut again when it is needed, which
+// costs less than keeping a million of them, and every page of memory a check takes costs
+// about as much as reading a page of the list.
+class TLineStarts {
+public:
+    void Reserve(std::size_t lines) { FLow.reserve(lines); }
+
+    // Starts come in ascending order.
+    void Add(std::uint64_t start) {
+        while (start >> 32 > FWraps.size())
+            FWraps.push_back(FLow.size());
+        FLow.push_back(static_cast<std::uint32_t>(start));
+    }
+
+    std::size_t operator[](std::size_t line) const {
+        const auto high =
+            static_cast<std::uint64_t>(std::ranges::upper_bound(FWraps, line) - FWraps.begin());
+        return static_cast<std::size_t>(high << 32 | FLow[line]);
+    }
+
+    std::size_t Count() const { return FLow.size(); }
+
+private:
+    std::vector<std::uint32_t> FLow;
+    // The first line starting past each further 4 GiB of the list.
+    std::vector<std::size_t> FWraps;
+};
+
 class TChecker {
 public:
     explicit TChecker(const TCheckInput& input)
         : FInput(input), FHasNul(input.SiteList.find('\0') != std::string_view::npos),
-          FFirstBadByte(FindNonCp932(input.SiteList)) {
-        // Room taken once: arrays that grow by doubling copy themselves and, for a moment,
-        // take room twice. Pages of the room that stay unused cost no memory.
-        FLineStarts.reserve(input.SiteList.size() / 16 + 1);
-        for (std::string_view rest = input.SiteList; !rest.empty(); CutLineView(rest))
-            FLineStarts.push_back(static_cast<std::size_t>(rest.data() - input.SiteList.data()));
-        for (std::vector<std::uint64_t>* records : {&FFolders, &FUrls, &FNames})
-            records->reserve(FLineStarts.size());
+          FRunningFolderLeadsKeys(input.RunningFolder.ends_with('/') &&
+                                  IsFolderKey(std::string(input.RunningFolder).append("x"))) {
+        // Room taken once, enough for lines of 16 bytes and more: arrays that grow by doubling
+        // copy themselves and, for a moment, take room twice. Pages of the room that stay
+        // unused cost no memory.
+        const std::size_t lines = input.SiteList.size() / 16 + 1;
+        FLineStarts.Reserve(lines);
+        for (std::vector<std::uint32_t>* hashes : {&FFolders, &FUrls, &FNames})
+            hashes->reserve(lines);
     }
 
     std::vector<TCheckFinding> Run() {
         CheckTemplates();
-        const int count = static_cast<int>(FLineStarts.size());
-        for (int index = 0; index < count; ++index)
-            CheckLine(index);
+        const std::string_view list = FInput.SiteList;
+        const std::array<bool, 65536>& pairs = Cp932Pairs();
+        for (std::string_view rest = list; !rest.empty();) {
+            const auto index = static_cast<int>(FLineStarts.Count());
+            FLineStarts.Add(static_cast<std::uint64_t>(rest.data() - list.data()));
+            CheckLine(index, ScanLine(rest, pairs));
+        }
         if (FFirstNotCp932 > 0 && ReadsAsUtf8(FInput.SiteList)) {
             ReplaceLineFindingsWithUtf8();
         } else {
@@ -181,14 +325,12 @@ private:
                 Sjis("リンクテンプレートに {$URL} がないため、リンクにサイトの URL が入りません"));
     }
 
-    void CheckBytes(int line, std::string_view text) {
-        if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+    void CheckBytes(int line, const TScannedLine& scanned) {
+        const std::string_view text = scanned.Text;
+        if (const std::size_t nul = FHasNul ? text.find('\0') : std::string_view::npos;
+            nul != std::string_view::npos)
             Add(line, static_cast<int>(nul) + 1, NulByte, TCheckSeverity::Error, FTexts.Nul);
-        // Only the lines from the first bad byte of the whole list on need a look of their own.
-        if (FFirstBadByte == std::string_view::npos ||
-            text.data() + text.size() <= FInput.SiteList.data() + FFirstBadByte)
-            return;
-        const std::size_t bad = FindNonCp932(text);
+        const std::size_t bad = scanned.NotCp932;
         if (bad == std::string_view::npos)
             return;
         if (FFirstNotCp932 == 0)
@@ -199,26 +341,31 @@ private:
             FTexts.NotCp932 + hex + FTexts.NotCp932End);
     }
 
-    void CheckLine(int index) {
+    void CheckLine(int index, const TScannedLine& scanned) {
         const int line = index + 1;
-        const std::string_view text = Line(index);
+        const std::string_view text = scanned.Text;
         if (text.empty()) {
             Add(line, 0, Blank, TCheckSeverity::Warning,
                 FInput.MemoryMode ? FTexts.Blank : FTexts.Blank + FTexts.BlankSkipped);
+            FNames.push_back(0);
+            FUrls.push_back(0);
+            if (!FInput.MemoryMode)
+                FFolders.push_back(0);
             return;
         }
-        CheckBytes(line, text);
-        const TFields fields = CutFields(text);
+        CheckBytes(line, scanned);
+        const TFields& fields = scanned.Fields;
         if (fields.Name.empty()) {
             Add(line, 1, NoName, TCheckSeverity::Warning, FTexts.NoName);
             ++FNamelessLines;
+            FNames.push_back(0);
         } else
-            FNames.push_back(HashRecord(fields.Name, static_cast<std::uint32_t>(index)));
+            FNames.push_back(FoldedKeyHash(fields.Name));
         if (fields.Url.empty()) {
             Add(line, fields.UrlColumn, NoUrl, TCheckSeverity::Warning, FTexts.NoUrl);
+            FUrls.push_back(0);
         } else {
-            AssignUrlKey(FKey, fields.Url);
-            FUrls.push_back(ExactHashRecord(FKey, static_cast<std::uint32_t>(index)));
+            FUrls.push_back(ExactKeyHash(UrlKeyView(FKey, fields.Url)));
         }
         if (!FInput.MemoryMode)
             CheckFolder(index, fields);
@@ -241,7 +388,7 @@ private:
             largest = std::max(largest, static_cast<int>(end - run) + 1);
             run = end;
         }
-        return static_cast<int>(FLineStarts.size()) - largest < FInput.LinksPerPage;
+        return static_cast<int>(FLineStarts.Count()) - largest < FInput.LinksPerPage;
     }
 
     void AddShortOfSites() {
@@ -257,22 +404,40 @@ private:
         }
     }
 
-    void ExpandFolder(std::string_view rawFolder, std::string& folder) const {
+    // True when the folder is the running folder and what follows the placeholder.
+    bool ExpandFolder(std::string_view rawFolder, std::string& folder) const {
         folder.clear();
         // Nearly every folder is the placeholder and a plain name: no search is needed then.
         if (StartsWithTag(rawFolder) &&
             rawFolder.find('{', RunningFolderTag.size()) == std::string_view::npos) {
             folder.append(FInput.RunningFolder).append(rawFolder.substr(RunningFolderTag.size()));
-            return;
+            return true;
         }
         AppendReplaced(folder, rawFolder, RunningFolderTag, FInput.RunningFolder, true);
+        return false;
+    }
+
+    // The key of the folder ExpandFolder made. Below a running folder that is a key with a
+    // delimiter after it, a folder is its own key when what follows is one and no delimiter
+    // starts it: the long running folder needs no look on every line.
+    std::string_view FolderKeyOf(const std::string& folder, bool belowRunningFolder) {
+        const std::string_view below =
+            std::string_view(folder).substr(belowRunningFolder ? FInput.RunningFolder.size() : 0);
+        if (belowRunningFolder && FRunningFolderLeadsKeys
+                ? !below.starts_with('/') && IsFolderKey(below)
+                : IsFolderKey(folder))
+            return folder;
+        FKey.clear();
+        AppendFolderKey(FKey, folder);
+        return FKey;
     }
 
     void CheckFolder(int index, const TFields& fields) {
         const int line = index + 1;
-        ExpandFolder(fields.RawFolder, FFolder);
+        const bool belowRunningFolder = ExpandFolder(fields.RawFolder, FFolder);
         if (FFolder.empty()) {
             Add(line, fields.FolderColumn, Folder, TCheckSeverity::Error, FTexts.NoFolder);
+            FFolders.push_back(0);
             return;
         }
         if (HasOuterSpaces(fields.RawFolder))
@@ -284,9 +449,7 @@ private:
             Add(line, fields.FolderColumn, Folder, TCheckSeverity::Warning,
                 FTexts.Relative + FCurrentFolder + FFolder);
         }
-        FKey.clear();
-        AppendFolderKey(FKey, FFolder);
-        FFolders.push_back(ExactHashRecord(FKey, static_cast<std::uint32_t>(index)));
+        FFolders.push_back(ExactKeyHash(FolderKeyOf(FFolder, belowRunningFolder)));
         switch (FProber.Probe(FFolder)) {
         case TFolderProbe::NotCreatable:
             Add(line, fields.FolderColumn, Folder, TCheckSeverity::Error,
@@ -323,7 +486,7 @@ private:
         const auto exact = [](const std::string& a, const std::string& b) { return a == b; };
         const auto fieldsOf = [this](int index) { return CutFields(Line(index)); };
         for (const auto& [index, first] : FindEarlierEquals(
-                 std::move(FFolders),
+                 FFolders,
                  [&](int i) {
                      std::string folder;
                      std::string key;
@@ -331,19 +494,20 @@ private:
                      AppendFolderKey(key, folder);
                      return key;
                  },
-                 exact)) {
+                 exact, FSearchRoom)) {
             const TFields fields = fieldsOf(index);
             ExpandFolder(fields.RawFolder, FFolder);
             Add(index + 1, fields.FolderColumn, SameFolder, TCheckSeverity::Error,
                 LineRef(first + 1) + FTexts.SameFolder + FFolder);
         }
         for (const auto& [index, first] : FindEarlierEquals(
-                 std::move(FUrls), [&](int i) { return UrlKey(fieldsOf(i).Url); }, exact))
+                 FUrls, [&](int i) { return UrlKey(fieldsOf(i).Url); }, exact, FSearchRoom))
             Add(index + 1, 0, SameUrl, TCheckSeverity::Warning,
                 LineRef(first + 1) + FTexts.SameUrl + std::string(fieldsOf(index).Url));
         FNameRepeats = FindEarlierEquals(
-            std::move(FNames), [&](int i) { return std::string(fieldsOf(i).Name); },
-            [](const std::string& a, const std::string& b) { return SameTextIgnoreCase(a, b); });
+            FNames, [&](int i) { return std::string(fieldsOf(i).Name); },
+            [](const std::string& a, const std::string& b) { return SameTextIgnoreCase(a, b); },
+            FSearchRoom);
         for (const auto& [index, first] : FNameRepeats)
             Add(index + 1, 0, SameName, TCheckSeverity::Warning,
                 LineRef(first + 1) + FTexts.SameName + std::string(fieldsOf(index).Name));
@@ -351,21 +515,21 @@ private:
 
     const TCheckInput& FInput;
     const bool FHasNul;
-    // Offset of the first byte of the list that is no CP932 character; npos when none.
-    const std::size_t FFirstBadByte;
-    // Where each line starts: a line is cut again when it is needed, which costs less than
-    // keeping a million of them.
-    std::vector<std::size_t> FLineStarts;
+    // The running folder is a key with a delimiter after it (see FolderKeyOf).
+    const bool FRunningFolderLeadsKeys;
+    TLineStarts FLineStarts;
     int FNamelessLines = 0;
     // Each line repeating an earlier line's name, with the first line of that name.
     std::vector<std::pair<int, int>> FNameRepeats;
     TTexts FTexts;
     TFolderProber FProber;
     std::vector<TRankedFinding> FFindings;
-    // HashRecord of each line's key, for the lines that have one.
-    std::vector<std::uint64_t> FFolders;
-    std::vector<std::uint64_t> FUrls;
-    std::vector<std::uint64_t> FNames;
+    // Each line's key hashes (LineKeyHash, 0 for none); no folders in memory mode.
+    std::vector<std::uint32_t> FFolders;
+    std::vector<std::uint32_t> FUrls;
+    std::vector<std::uint32_t> FNames;
+    // What the searches of the three work in, one after another.
+    TEarlierEqualsRoom FSearchRoom;
     // The first line with a byte that is not CP932; 0 when none.
     int FFirstNotCp932 = 0;
     std::string FCurrentFolder;

@@ -9,3 +9,6 @@
 std::string UrlKey(std::string_view url);
 // The same into a buffer kept from call to call.
 void AssignUrlKey(std::string& key, std::string_view url);
+// The same as a view: of the URL itself where its key is the URL, or the URL without its last
+// "/", as for nearly every URL of a list; otherwise of the key made in the buffer.
+std::string_view UrlKeyView(std::string& buffer, std::string_view url);

@@ -276,6 +276,10 @@ int Cp932CharLength(std::string_view text, std::size_t offset) {
     return Tables().PairIsCharacter[b << 8 | trail] ? 2 : 0;
 }
 
+const std::array<bool, 65536>& Cp932Pairs() {
+    return Tables().PairIsCharacter;
+}
+
 std::size_t FindNonCp932(std::string_view text, std::size_t from) {
     const Cp932Tables& t = Tables();
     const std::size_t n = text.size();

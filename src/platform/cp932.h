@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,9 @@ int Cp932CharLength(std::string_view text, std::size_t offset);
 // The offset of the first byte from which no CP932 character can be read, walking character by
 // character from the given offset; npos when the rest is all characters.
 std::size_t FindNonCp932(std::string_view text, std::size_t from = 0);
+// What FindNonCp932 asks of a lead byte and the byte after it, for walks that look at every
+// character anyway: indexed by lead << 8 | follower, true where the pair is a character.
+const std::array<bool, 65536>& Cp932Pairs();
 
 // The system's literals are written once as UTF-8 in the source and turned into CP932 here.
 std::string Sjis(std::string_view utf8Literal);

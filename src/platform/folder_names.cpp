@@ -68,6 +68,23 @@ void AppendFolderKey(std::string& key, std::string_view folder) {
         key += '.';
 }
 
+bool IsFolderKey(std::string_view folder) {
+    // Only a '/' delimits here, so the folder is its own key when every part between them has
+    // something in it other than a lone ".". Byte by byte: folders are short, and a search per
+    // part costs more than the look at each byte.
+    if (PathDelim != '/' || folder.empty())
+        return false;
+    std::size_t start = folder.front() == '/' ? 1 : 0;
+    for (std::size_t i = start; i <= folder.size(); ++i) {
+        if (i < folder.size() && folder[i] != '/')
+            continue;
+        if (i == start || (i == start + 1 && folder[start] == '.'))
+            return false;
+        start = i + 1;
+    }
+    return true;
+}
+
 std::string CurrentFolder() {
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);

@@ -17,6 +17,9 @@ bool IsAbsolutePath(std::string_view path);
 // "." parts dropped, a run of delimiters made one, no delimiter at the end ("/" stays "/").
 // ".." parts stay, as behind a link they lead elsewhere than the text suggests.
 void AppendFolderKey(std::string& key, std::string_view folder);
+// True when AppendFolderKey would give the folder back as it is, as it does for nearly every
+// folder of a list; false for "/", "." and the empty folder, which are left to it.
+bool IsFolderKey(std::string_view folder);
 
 // The process's current folder (CP932), ending in the delimiter; empty when it cannot be told.
 std::string CurrentFolder();

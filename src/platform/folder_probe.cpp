@@ -18,8 +18,10 @@ TFolderProbe ProbeFolder(std::string_view folder) {
 
 namespace {
 
-std::uint64_t NameHash(std::string_view name) {
-    return std::hash<std::string_view>{}(name);
+// Folded to 32 bits: an equal hash of another name only costs the look a listed parent spares.
+std::uint32_t NameHash(std::string_view name) {
+    const std::uint64_t hash = std::hash<std::string_view>{}(name);
+    return static_cast<std::uint32_t>(hash >> 32) ^ static_cast<std::uint32_t>(hash);
 }
 
 // Where the parent ends: the path up to its last delimiter ("." for a bare name, "/" for a
@@ -37,9 +39,24 @@ std::string ParentOf(const std::string& path, std::size_t end) {
     return end == 0 ? "/" : path.substr(0, end);
 }
 
+// A name that is the same bytes natively (ASCII), and neither a path nor "." or "..".
+bool IsPlainName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    return std::ranges::none_of(name, [](char c) {
+        return c == '/' || c == '\0' || static_cast<unsigned char>(c) >= 0x80;
+    });
+}
+
 } // namespace
 
 TFolderProbe TFolderProber::Probe(std::string_view folder) {
+    if (FSpelledParentEntry != nullptr && folder.size() > FSpelledParent.size() &&
+        folder.starts_with(FSpelledParent)) {
+        const std::string_view name = folder.substr(FSpelledParent.size());
+        if (IsPlainName(name))
+            return ProbeInside(*FSpelledParentEntry, FSpelledParentPath, name, folder);
+    }
     if (!UsablePath(folder))
         return TFolderProbe::NotCreatable;
     AssignNativePath(FPath, folder);
@@ -51,21 +68,39 @@ TFolderProbe TFolderProber::Probe(std::string_view folder) {
                                       : std::string_view(FPath).substr(FPath.rfind('/') + 1);
     if (name.empty() || name == "." || name == "..")
         return ProbeNative(FPath);
-    TParent& parent = Parent(ParentOf(FPath, end));
+    // '/' is the same byte in both spellings and never the trail of a character, so the
+    // folder's own spelling of the parent ends at its last delimiter as well.
+    FSpelledParentEntry = nullptr;
+    FSpelledParentPath = ParentOf(FPath, end);
+    TParent& parent = Parent(FSpelledParentPath);
+    std::string_view spelled = folder;
+    while (spelled.size() > 1 && spelled.back() == '/')
+        spelled.remove_suffix(1);
+    FSpelledParent.assign(spelled.substr(0, spelled.rfind('/') + 1));
+    if (!FSpelledParent.empty())
+        FSpelledParentEntry = &parent;
+    return ProbeInside(parent, FSpelledParentPath, name, {});
+}
+
+TFolderProbe TFolderProber::ProbeInside(TParent& parent, const std::string& parentPath,
+                                        std::string_view name, std::string_view folder) {
     const TFolderProbe missing =
         parent.CanCreateInside ? TFolderProbe::Creatable : TFolderProbe::NotCreatable;
     if (!parent.Exists)
         return missing;
     if (!parent.Listed && ++parent.Uses >= 2)
-        List(ParentOf(FPath, end), parent);
+        List(parentPath, parent);
     if (parent.Listed && !std::ranges::binary_search(parent.Names, NameHash(name)))
         return missing;
     // Looked at from the parent listed last, the system walks one name instead of the path.
-    if (&parent == FLastParent && FListedFd >= 0 && FListedParent == &parent) {
+    if (FListedFd >= 0 && FListedParent == &parent) {
         FProbe.assign(name).append("/");
         if (::faccessat(FListedFd, FProbe.c_str(), W_OK | X_OK, 0) == 0)
             return TFolderProbe::Writable;
     }
+    // A folder taken by its spelling alone has no native path made yet.
+    if (!folder.empty())
+        AssignNativePath(FPath, folder);
     return ProbeNative(FPath);
 }
 
@@ -108,12 +143,8 @@ TFolderProber::TParent& TFolderProber::Parent(const std::string& path) {
         return known->second;
     }
     // Sites spread over as many parents as there are sites would make this a copy of the list.
-    if (FParents.size() >= 65536 || FListedNames >= (std::size_t{1} << 22)) {
-        FParents.clear();
-        FLastParent = nullptr;
-        FListedParent = nullptr;
-        FListedNames = 0;
-    }
+    if (FParents.size() >= 65536 || FListedNames >= (std::size_t{1} << 22))
+        Forget();
     TParent parent;
     switch (ProbeNative(path)) {
     case TFolderProbe::Writable:
@@ -133,6 +164,14 @@ TFolderProber::TParent& TFolderProber::Parent(const std::string& path) {
     FLastParentPath = path;
     FLastParent = &made;
     return made;
+}
+
+void TFolderProber::Forget() {
+    FParents.clear();
+    FLastParent = nullptr;
+    FSpelledParentEntry = nullptr;
+    FListedParent = nullptr;
+    FListedNames = 0;
 }
 
 TFolderProber::~TFolderProber() {

@@ -45,19 +45,32 @@ private:
         bool Listed = false;
         int Uses = 0;
         // Hashes of the names it holds, sorted, once listed.
-        std::vector<std::uint64_t> Names;
+        std::vector<std::uint32_t> Names;
     };
 
+    // A folder by its parent and its own name (native, no delimiter, neither "." nor "..").
+    // Where the parent alone cannot tell, the folder's native path is FPath, or made from the
+    // folder when it is given.
+    TFolderProbe ProbeInside(TParent& parent, const std::string& parentPath, std::string_view name,
+                             std::string_view folder);
     // The native path, without a delimiter at its end.
     TFolderProbe ProbeNative(const std::string& path);
     TParent& Parent(const std::string& path);
     void List(const std::string& path, TParent& parent);
+    void Forget();
 
     std::unordered_map<std::string, TParent> FParents;
     // The parent asked for last: the folders of a list mostly come parent by parent. Null once
     // the map is cleared.
     std::string FLastParentPath;
     TParent* FLastParent = nullptr;
+    // The parent of the folder probed last the long way, as the folder spelled it up to its
+    // last delimiter (CP932): a folder spelled alike up to a plain name of ASCII after it is
+    // the next folder of that parent, and needs neither its path converted nor its parent
+    // looked up. Null once the map is cleared.
+    std::string FSpelledParent;
+    std::string FSpelledParentPath;
+    TParent* FSpelledParentEntry = nullptr;
     std::size_t FListedNames = 0;
     // The parent listed last, held open: a folder in it is looked at by its name alone.
     int FListedFd = -1;

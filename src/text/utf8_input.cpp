@@ -79,8 +79,10 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 bool ReadsAsUtf8(std::string_view bytes) {
+    // UTF-8 first: CP932 beyond ASCII stops being valid UTF-8 within a few characters, where
+    // telling valid CP932 from invalid takes every byte.
     return HasUtf8ByteOrderMark(bytes) ||
-           (FindNonCp932(bytes) != std::string_view::npos && IsValidUtf8(bytes));
+           (IsValidUtf8(bytes) && FindNonCp932(bytes) != std::string_view::npos);
 }
 
 TTextInput DecodeTextInput(std::string bytes, TInputEncoding encoding) {

@@ -184,6 +184,21 @@ INSTANTIATE_TEST_SUITE_P(
                         "{$RunningFolder}Y\r\nc,http://z.jp/,,{$RunningFolder}Z\r\n"),
                    {"2:W"}},
         TCheckCase{"FewerOtherSitesThanLinks", Abc, {"1:W", "2:W", "3:W"}, 3},
+        // A lead byte takes the CR after it: the line goes on to the next break.
+        TCheckCase{"LeadByteSwallowsTheLineBreak",
+                   Abc + "D,http://d.jp/,,{$RunningFolder}D\x81\r\n,http://a.jp/,,"
+                         "{$RunningFolder}X\r\n",
+                   {"4:E@34"}},
+        TCheckCase{"BytesBetweenCrAndLfGoWithTheBreak",
+                   "A,http://a.jp/,,{$RunningFolder}A\r\x80,junk\nB,http://b.jp/,,"
+                   "{$RunningFolder}B\r\n",
+                   {}},
+        // Sites below one parent are looked at through what is remembered of it.
+        TCheckCase{"SitesBehindOneFile",
+                   Abc + "D,http://d.jp/,,{$RunningFolder}file.txt/D\r\nE,http://e.jp/,,"
+                         "{$RunningFolder}file.txt/E\r\nF,http://f.jp/,,{$RunningFolder}"
+                         "file.txt/sub/F\r\nG,http://g.jp/,,{$RunningFolder}file.txt/sub/G\r\n",
+                   {"4:E", "5:E", "6:E", "7:E"}},
         TCheckCase{"LineTypedTwice",
                    Abc + "a,HTTP://A.JP/,,{$RunningFolder}A\r\n",
                    {"4:E", "4:W", "4:W"}}),
@@ -224,6 +239,42 @@ TEST_F(SiteCheckTest, FindingsSayWhatTheRunWouldMeet) {
     EXPECT_EQ(Cp932ToUtf8(findings[2].Message),
               "空行です: ほかのサイトのページに中身の空のリンク (<a href=\"\"></a> など) が入ります"
               " (この行自体は書き出しフォルダがないため飛ばされます)");
+}
+
+// Repeats are told among many lines as among a few, whichever other lines share some bits of
+// their hashes.
+TEST_F(SiteCheckTest, RepeatsAreFoundAmongManyLines) {
+    std::string list;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string n = std::to_string(i);
+        list += "S" + n + ",http://s" + n + ".jp/,,{$RunningFolder}s" + n + "\r\n";
+    }
+    list += "X,http://s1.jp/,,{$RunningFolder}x\r\n";
+    list += "s5000,http://y.jp/,,{$RunningFolder}y\r\n";
+    list += "Z,http://z.jp/,,{$RunningFolder}s12345/\r\n";
+    const std::vector<TCheckFinding> findings = Check(TCheckCase{"", list, {}});
+    ASSERT_EQ(Summary(findings), "20001:W 20002:W 20003:E ") << Report(findings);
+    EXPECT_TRUE(Cp932ToUtf8(findings[0].Message).starts_with("2 行目 と同じ URL"));
+    EXPECT_TRUE(Cp932ToUtf8(findings[1].Message).starts_with("5001 行目 と同じサイト名"));
+    EXPECT_TRUE(Cp932ToUtf8(findings[2].Message).starts_with("12346 行目 と同じ書き出し"));
+}
+
+// A running folder spelled with parts its key drops leads to the same folders as its plain
+// spelling.
+TEST_F(SiteCheckTest, RunningFolderOfAnySpellingClashesWithItsPlainSpelling) {
+    const std::string root = Utf8ToCp932(FRoot.string());
+    for (const std::string& running : {root + "/./", root + "//", root + "/"}) {
+        const std::string list = "A,a,,{$RunningFolder}A\r\nB,b,,{$RunningFolder}out\r\nC,c,," +
+                                 root + "/A\r\nD,d,," + root + "/./out/\r\n";
+        TCheckInput input;
+        input.SiteList = list;
+        input.LinkTemplate = "{$URL}";
+        input.PageTemplate = "{$Links}";
+        input.LinksPerPage = 1;
+        input.RunningFolder = running;
+        const std::vector<TCheckFinding> findings = CheckSiteList(input);
+        EXPECT_EQ(Summary(findings), "3:E 4:E ") << running << "\n" << Report(findings);
+    }
 }
 
 // Every site list the examples and the earlier tests hold, and lines of every character the code

@@ -41,4 +41,30 @@ TEST(UrlKeyTest, DifferentSitesKeepDifferentKeys) {
         EXPECT_NE(UrlKey(c.A), UrlKey(c.B)) << c.A << " / " << c.B;
 }
 
+// The view skips making the key where the URL already is one: it must give the key either way,
+// from one buffer kept over calls as a check keeps it.
+TEST(UrlKeyTest, ViewIsTheKey) {
+    const std::string urls[] = {
+        "http://example.jp/",
+        "http://example.jp/x/",
+        "HTTP://example.jp/",
+        "http://Example.jp/Path/",
+        "http://example.jp:80/a",
+        "https://example.jp:443",
+        "https://example.jp:80/",
+        "http://example.jp?q=A",
+        "example.jp/",
+        "Example.JP",
+        "",
+        "/",
+        "http://",
+        Sjis("http://ア.jp/"),
+        // A lead byte ending the scheme takes the ':' with it.
+        "ht\x83://A.jp/",
+    };
+    std::string buffer;
+    for (const std::string& url : urls)
+        EXPECT_EQ(UrlKeyView(buffer, url), UrlKey(url)) << url;
+}
+
 } // namespace

@@ -38,6 +38,40 @@ TEST(FolderNames, NamesOfOneFolderGetOneKey) {
     }
 }
 
+// A folder taken as its own key must be exactly what AppendFolderKey makes of it.
+TEST(FolderNames, OwnKeyOnlyWhereTheKeyIsTheFolder) {
+    const std::string folders[] = {
+        "/srv/out/a",
+        "/srv/out//a",
+        "/srv/out/a/",
+        "/srv/./a",
+        "/srv/a/.",
+        "//srv",
+        "./out",
+        "out/a",
+        "out",
+        ".out/a..",
+        "/srv/x/../a",
+        "..",
+        "/srv/ a ",
+        "/",
+        ".",
+        "",
+        "a/./b",
+        Sjis("/srv/ソ/表"),
+        Sjis("/srv/ソ/表/"),
+    };
+    int own = 0;
+    for (const std::string& folder : folders) {
+        std::string key;
+        AppendFolderKey(key, folder);
+        const bool expected = key == folder && folder != "/" && folder != "." && !folder.empty();
+        EXPECT_EQ(IsFolderKey(folder), expected) << Cp932ToUtf8(folder);
+        own += expected ? 1 : 0;
+    }
+    EXPECT_GE(own, 5);
+}
+
 TEST(FolderNames, AbsoluteIsFromTheRoot) {
     EXPECT_TRUE(IsAbsolutePath("/srv"));
     EXPECT_TRUE(IsAbsolutePath("//srv"));

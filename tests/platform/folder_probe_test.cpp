@@ -58,6 +58,35 @@ TEST_F(FolderProbeTest, TellsWhatWritingThereWouldMeet) {
     EXPECT_FALSE(fs::exists(FRoot / "dir" / "new"));
 }
 
+// Folders of one parent come one after another in a list, and the prober answers them from what
+// it remembers of that parent: each must still get its own answer, whether the parent is there,
+// missing or a file.
+TEST_F(FolderProbeTest, FoldersOfOneParentEachGetTheirOwnAnswer) {
+    fs::create_directories(FRoot / "dir" / "x");
+    fs::create_directories(FRoot / "dir" / "y");
+    std::ofstream(FRoot / "dir" / "f.txt") << "x";
+    const struct {
+        std::string Folder;
+        TFolderProbe Expected;
+    } cases[] = {
+        {"dir/x", TFolderProbe::Writable},          {"dir/y", TFolderProbe::Writable},
+        {"dir/z", TFolderProbe::Creatable},         {"dir/f.txt", TFolderProbe::NotCreatable},
+        {"dir/x/deeper", TFolderProbe::Creatable},  {"dir/y", TFolderProbe::Writable},
+        {"missing/a", TFolderProbe::Creatable},     {"missing/b", TFolderProbe::Creatable},
+        {"missing/b/c", TFolderProbe::Creatable},   {"file.txt/a", TFolderProbe::NotCreatable},
+        {"file.txt/b", TFolderProbe::NotCreatable}, {"file.txt/c", TFolderProbe::NotCreatable},
+        {"dir/x", TFolderProbe::Writable},          {Sjis("dir/ソ"), TFolderProbe::Creatable},
+        {"dir/..", TFolderProbe::Writable},         {"dir/f.txt", TFolderProbe::NotCreatable},
+        {"dir//z", TFolderProbe::Creatable},
+    };
+    TFolderProber prober;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases)
+            EXPECT_EQ(prober.Probe(Path(c.Folder)), c.Expected) << Cp932ToUtf8(c.Folder);
+    }
+    EXPECT_FALSE(fs::exists(FRoot / "missing"));
+}
+
 TEST_F(FolderProbeTest, EmptyOrZeroBytePathsCannotBeFolders) {
     EXPECT_EQ(ProbeFolder(""), TFolderProbe::NotCreatable);
     EXPECT_EQ(ProbeFolder(Path(std::string("dir\0x", 5))), TFolderProbe::NotCreatable);
