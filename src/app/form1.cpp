@@ -119,11 +119,19 @@ void TForm1::FormCloseQuery(QObject* /*sender*/, bool& canClose) {
     const bool keepOpen = !QuerySaveChanges();
     // Written at every close attempt; a failed write is not worth keeping the window open.
     FIniFile->StoreWindow(*this);
-    FIniFile->Save();
+    const bool settingsSaved = FIniFile->Save();
     const bool templatesSaved = SaveTemplateLibrary();
     if (keepOpen) {
         canClose = false;
         return;
+    }
+    // Settings that would not read back as they are were refused, not lost in silence: the
+    // user learns which value kept the old file.
+    if (!settingsSaved) {
+        const std::string refusal = FIniFile->SaveRefusal();
+        if (!refusal.empty()) {
+            ShowErrorBox(refusal);
+        }
     }
     if (!templatesSaved) {
         // A library that would not read back is refused without a system reason: say which

@@ -131,6 +131,25 @@ TEST_F(Form1SettingsTest, ASettingsFileThatCannotBeWrittenDoesNotKeepTheWindowOp
     EXPECT_EQ(inside, "kept");
 }
 
+TEST_F(Form1SettingsTest, SettingsThatWouldNotReadBackAreRefusedWithTheValueNamed) {
+    ShowForm();
+    Form->seLinkCounts->SetValue(9);
+    EXPECT_TRUE(Form->close());
+    const std::string saved = IniText();
+    ASSERT_NE(saved.find(Props("seLinkCounts.value", "9")), std::string::npos);
+
+    Restart();
+    ShowForm();
+    Form->seLinkCounts->SetValue(7);
+    Form->edFileName->SetText("x\t#_ZTDivComponent_#\ty");
+    EXPECT_TRUE(Form->close()) << "a refused settings file does not keep the window open";
+    ASSERT_EQ(Responder.Questions().size(), 1u);
+    const TQuestion& asked = Responder.Questions()[0];
+    EXPECT_EQ(asked.Kind, TQuestionKind::ErrorBox);
+    EXPECT_EQ(asked.Text.find(Sjis("設定ファイルの値「edFileName.text」")), 0u) << asked.Text;
+    EXPECT_EQ(IniText(), saved);
+}
+
 TEST_F(Form1SettingsTest, ADamagedFileLeavesTheFormsValuesWhereItHasNone) {
     ASSERT_TRUE(WriteWholeFileAtomic(IniPath(), "Form1.Pos=15\tx\r\ngarbage\t#_ZTDivComponent_#\t" +
                                                     Props("seLinkPages.value", "5") +
