@@ -329,7 +329,7 @@ private:
 
     // Steps on their way to the writers at most, for each writer: enough that a writer is
     // handed many at once and keeps busy through a slow page.
-    static constexpr std::size_t StepsPerWriter = 128;
+    static constexpr std::size_t StepsPerWriter = 256;
 
     const TGenerateInput& FInput;
     TRandomSource& FRandom;

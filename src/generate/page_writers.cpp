@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t EndOfWork = static_cast<std::size_t>(-1);
 // Steps a writer is handed at once: each hand-over may wake a thread, which on a machine with
 // more threads than cores costs about as much as writing a page.
-constexpr std::uint32_t Batch = 32;
+constexpr std::uint32_t Batch = 64;
 
 } // namespace
 
