@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,6 +20,9 @@ namespace {
 constexpr std::size_t NameMax = 255;
 // Saves of one target at the same moment; more than this many fail rather than guess.
 constexpr int MaxSlots = 16;
+// How long a page's temporary file must have gone unwritten to be taken for a leftover: far
+// longer than any page takes to write.
+constexpr std::time_t StaleAfterSeconds = 60;
 
 std::string Hex(std::uint64_t value) {
     char text[17];
@@ -190,9 +194,24 @@ bool TNewFile::Create(const std::string& target, mode_t mode, TScratchUse use) {
     return Fail(EBUSY);
 }
 
-// The cheapest safe new file: one create under the temporary name, no lock. A leftover of a run
-// that was killed is cleared as for documents; a save of the same page by another process at the
-// same moment may take this one for a leftover too, and then that page fails and says so.
+namespace {
+
+// A page's temporary file carries no lock to tell a live writer's from a dead one's, so only one
+// left untouched for a while counts as a killed run's: a file another run is writing this very
+// moment is never removed (that run would then put a half page in place), it only sends this
+// writer to the next name.
+bool ClearStaleLeftover(const std::string& name) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0)
+        return errno == ENOENT;
+    if (!S_ISREG(st.st_mode) || std::time(nullptr) - st.st_mtime < StaleAfterSeconds)
+        return false;
+    return ::unlink(name.c_str()) == 0 || errno == ENOENT;
+}
+
+} // namespace
+
+// The cheapest safe new file: one create under the temporary name, no lock.
 bool TNewFile::CreatePlain(const std::string& target, mode_t mode) {
     thread_local std::string name;
     for (int slot = 0; slot < MaxSlots; ++slot) {
@@ -208,7 +227,7 @@ bool TNewFile::CreatePlain(const std::string& target, mode_t mode) {
             }
             if (errno != EEXIST)
                 return false;
-            if (!ClearLeftover(name))
+            if (!ClearStaleLeftover(name))
                 break;
         }
     }

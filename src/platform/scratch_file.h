@@ -8,7 +8,8 @@
 // writer's temporary name for the target. Either way a named one (a page's excepted) is locked
 // (flock) by its writer for as long as it has that name: a later save of the same target recognises
 // an unlocked one as a leftover of a writer that died, and removes it; a locked one is another save
-// at work and is left alone.
+// at work and is left alone. A page's, never locked, counts as a leftover only once it has gone a
+// minute unwritten.
 
 #include <string>
 #include <string_view>

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -184,12 +185,21 @@ TEST_F(DurableWriteTest, ASaveRemovesItsTargetsLeftoversAndNothingElse) {
         EXPECT_EQ(Bytes(FRoot / name), "keep");
 }
 
-TEST_F(DurableWriteTest, APageRemovesItsOwnLeftoverWhenItNeedsItsName) {
+// A page's temporary file has no lock: one written to a moment ago may be another run's at work,
+// and only one left for a minute is a killed run's.
+TEST_F(DurableWriteTest, APageRemovesItsOwnStaleLeftoverAndLeavesAFreshOneAlone) {
     Put(FRoot / "link1.html", "old");
-    Put(FRoot / ".~link1.html.tmp", "half");
+    Put(FRoot / ".~link1.html.tmp", "busy");
     ASSERT_TRUE(WritePageFile(Name("link1.html"), "new"));
-    EXPECT_EQ(Names(FRoot), std::set<std::string>{"link1.html"});
+    EXPECT_EQ(Names(FRoot), (std::set<std::string>{"link1.html", ".~link1.html.tmp"}));
+    EXPECT_EQ(Bytes(FRoot / ".~link1.html.tmp"), "busy");
     EXPECT_EQ(Bytes(FRoot / "link1.html"), "new");
+
+    fs::last_write_time(FRoot / ".~link1.html.tmp",
+                        fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    ASSERT_TRUE(WritePageFile(Name("link1.html"), "newer"));
+    EXPECT_EQ(Names(FRoot), std::set<std::string>{"link1.html"});
+    EXPECT_EQ(Bytes(FRoot / "link1.html"), "newer");
 }
 
 TEST_F(DurableWriteTest, APageIsNeverWrittenThroughALinkAtItsOwnPath) {
