@@ -24,6 +24,19 @@ struct ExtractCase {
     std::string afterCut;
 };
 
+// Each case read without a cut leaves the source as it was; with a cut, leaves afterCut.
+template <class Cases> void ExpectExtracts(const Cases& cases) {
+    for (const ExtractCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string kept = c.source;
+        EXPECT_EQ(ExtractBlock(kept, c.tag, false), c.data);
+        EXPECT_EQ(kept, c.source);
+        std::string cut = c.source;
+        EXPECT_EQ(ExtractBlock(cut, c.tag, true), c.data);
+        EXPECT_EQ(cut, c.afterCut);
+    }
+}
+
 TEST(ExtractBlock, FindsTheFirstBlockAndCutsOnlyItsOwnBytes) {
     const std::string kan = Sjis("漢");
     const std::string ai = Sjis("あい");
@@ -46,15 +59,7 @@ TEST(ExtractBlock, FindsTheFirstBlockAndCutsOnlyItsOwnBytes) {
         // 0x81 makes the '<' after it a trail byte, so no tag starts there.
         {"tag on a trail byte", "\x81<!--T-->x<!--/T-->", "T", "", "\x81<!--T-->x<!--/T-->"},
     };
-    for (const ExtractCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string kept = c.source;
-        EXPECT_EQ(ExtractBlock(kept, c.tag, false), c.data);
-        EXPECT_EQ(kept, c.source);
-        std::string cut = c.source;
-        EXPECT_EQ(ExtractBlock(cut, c.tag, true), c.data);
-        EXPECT_EQ(cut, c.afterCut);
-    }
+    ExpectExtracts(cases);
 }
 
 // Inputs where finding tags by bytes could part from the character walk: tag bytes inside a
@@ -85,15 +90,7 @@ TEST(ExtractBlock, OddSourcesGiveTheDataOfTheCharacterWalk) {
         {"CR taken by a lead byte", o + "\r\n\x81\r\n" + c, "T", "\x81\r\n", ""},
         {"CR after a whole double-byte character", o + "\x81\x81\r\n" + c, "T", "\x81\x81", ""},
     };
-    for (const ExtractCase& e : cases) {
-        SCOPED_TRACE(e.name);
-        std::string kept = e.source;
-        EXPECT_EQ(ExtractBlock(kept, e.tag, false), e.data);
-        EXPECT_EQ(kept, e.source);
-        std::string cut = e.source;
-        EXPECT_EQ(ExtractBlock(cut, e.tag, true), e.data);
-        EXPECT_EQ(cut, e.afterCut);
-    }
+    ExpectExtracts(cases);
 }
 
 TEST(FindBlock, GivesTheBlockAsAViewIntoTheSource) {
