@@ -51,14 +51,17 @@ TEST_F(BatchProgramTest, AnyNumberOfJobsWritesTheSameBytesAndLog) {
         const auto result = Run({"-v", "--seed", "7", "--pages", "3", "--jobs", jobs,
                                  "--running-folder", Folder("out"), set});
         ASSERT_EQ(result.Exit, 0);
-        // The summary's last line holds the time the run took; the log lines before it do not.
+        // The summary's last line holds the time the run took, and every log line the clock
+        // time it was written at: a run may cross a second, so only what follows is compared.
         const std::string lines =
-            result.Out.substr(0, result.Out.rfind('\n', result.Out.size() - 2));
+            std::regex_replace(result.Out.substr(0, result.Out.rfind('\n', result.Out.size() - 2)),
+                               std::regex("^\\[[^\\]]*\\] : ", std::regex::multiline), "");
         if (pages.empty()) {
             pages = Files(Folder("out"));
             log = lines;
             ASSERT_EQ(pages.size(), 120u);
             ASSERT_EQ(std::count(log.begin(), log.end(), '\n'), 119) << log;
+            ASSERT_EQ(log.find("] : "), std::string::npos) << log;
             continue;
         }
         EXPECT_EQ(Files(Folder("out")), pages);
