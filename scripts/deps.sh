@@ -7,6 +7,10 @@
 # sanitizers.
 quastor_fuzz_packages=(clang-16 libclang-rt-16-dev)
 
+# What scripts/windows.sh needs on top: the cross compiler with the posix thread model (which
+# std::thread needs), wine to run what it builds, and zip to pack it.
+quastor_windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 zip unzip googletest)
+
 quastor_install_deps() {
     # desktop-file-utils and appstream validate the menu entry and metainfo; dpkg-dev and file
     # let CPack compute the Debian package's dependencies; man-db and groff-base render the

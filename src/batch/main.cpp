@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 #include "batch/console.h"
 #include "batch/stop_signals.h"
+#include "platform/command_line.h"
 #include "platform/cp932.h"
 
 #include <cstdio>
@@ -11,7 +12,7 @@
 int main(int argc, char** argv) {
     IgnoreBrokenPipes();
     try {
-        return RunBatch(std::vector<std::string>(argv + 1, argv + argc));
+        return RunBatch(ProgramArguments(argc, argv));
     } catch (const std::exception& e) {
         // Whatever went wrong, the run ends with a message and a code a schedule can see.
         WriteConsole(stderr, Sjis("quastor-batch: 処理を続けられませんでした: ") +
