@@ -14,7 +14,9 @@
 #include <random>
 #include <regex>
 #include <string>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <vector>
 
 namespace {
@@ -188,6 +190,7 @@ TEST_F(TextFiles, UnwritableTargetsGiveFalseAndLeaveNothingBehind) {
     EXPECT_EQ(Entries(), (std::vector<std::string>{"plain.txt", "sub"}));
 }
 
+#ifndef _WIN32
 // Caps the size of files this process may write; the soft limit binds root as well.
 class FileSizeLimit {
 public:
@@ -209,8 +212,12 @@ private:
     rlimit FSaved{};
     void (*FOldHandler)(int) = nullptr;
 };
+#endif
 
 TEST_F(TextFiles, AFailedWriteKeepsTheOldContent) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no cap on the size of the files a process writes";
+#else
     WriteRaw("page.html", "old\r\n");
     bool saved = true;
     {
@@ -220,11 +227,16 @@ TEST_F(TextFiles, AFailedWriteKeepsTheOldContent) {
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadRaw("page.html"), "old\r\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"page.html"});
+#endif
 }
 
 // Every whole-file save of the system goes through the one writer, so each keeps a link a
 // link and a hard-linked file linked.
 TEST_F(TextFiles, EverySaveWritesThroughLinksAndKeepsThem) {
+#ifdef _WIN32
+    GTEST_SKIP() << "links are kept by the POSIX writer; on Windows ReplaceFileW takes the "
+                    "file's place and keeps its attributes instead";
+#endif
     struct Saver {
         const char* Title;
         std::function<bool(const std::string&)> Save;

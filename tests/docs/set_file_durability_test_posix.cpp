@@ -1,3 +1,4 @@
+// Kills and races of savers need fork(), so these run on POSIX systems only.
 // A set file survives what happens to the process saving it: killed at any moment it is the
 // whole old or the whole new file (a first save: no file or the whole file), two savers at once
 // leave one whole version, and no temporary file outlives the next save.
