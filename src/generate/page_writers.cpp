@@ -1,7 +1,9 @@
 #include "generate/page_writers.h"
 
 #include "docs/text_files.h"
+#include "platform/casefold.h"
 #include "platform/files.h"
+#include "platform/folder_names.h"
 
 #include <bit>
 #include <cerrno>
@@ -88,7 +90,21 @@ void TPageWriters::Submit(TPageJob& job, std::string_view folder) {
         job.Text = job.OwnText;
     }
     FBytes += job.OwnText.size();
-    Push(*FQueues[std::hash<std::string_view>{}(folder) % FQueues.size()], item);
+    Push(*FQueues[WriterOf(folder)], item);
+}
+
+std::size_t TPageWriters::WriterOf(std::string_view folder) {
+    std::string_view key = folder;
+    if (!IsFolderKey(folder)) {
+        FFolderKey.clear();
+        AppendFolderKey(FFolderKey, folder);
+        key = FFolderKey;
+    }
+#ifdef _WIN32
+    return HashIgnoreCase(key) % FQueues.size();
+#else
+    return std::hash<std::string_view>{}(key) % FQueues.size();
+#endif
 }
 
 void TPageWriters::Push(TQueue& queue, std::size_t item) {

@@ -51,7 +51,8 @@ struct TPageJob {
 };
 
 // A few writer threads, each writing the pages it is handed in the order they come, while the
-// thread that builds pages goes on. Pages of one folder always go to the same writer, so two
+// thread that builds pages goes on. Pages of one folder always go to the same writer, however
+// the list spells the folder ("out/a", "out//a", "out/./a/"; letter case too on Windows), so two
 // pages that share a path are written in the order a single-threaded run writes them. At most
 // Capacity steps, and pages of about ByteBudget bytes, are on their way at once, which bounds
 // the memory a run takes for them however large its pages are.
@@ -73,6 +74,8 @@ public:
     template <class TDone> void Finish(TDone&& done);
 
 private:
+    // The writer of a folder's pages.
+    std::size_t WriterOf(std::string_view folder);
     struct TSlot {
         TPageJob Job;
         std::atomic<std::uint32_t> Done{0};
@@ -112,6 +115,8 @@ private:
     std::uint64_t FTaken = 0;
     // The bytes of the pages on their way, counted by the builder alone.
     std::size_t FBytes = 0;
+    // The folder's key, for a folder spelled otherwise than its key.
+    std::string FFolderKey;
 };
 
 template <class TDone> void TPageWriters::TakeDone(TDone& done) {

@@ -37,8 +37,9 @@ struct TOutcome {
 
 class ParallelRunTest : public ::testing::Test {
 protected:
-    // 240 sites over folders of their own, some shared by two sites, some that cannot be made
-    // (below a plain file) or are empty, and a page whose path is a link.
+    // 240 sites over folders of their own, some shared by two sites (each spelling it its own
+    // way), some that cannot be made (below a plain file) or are empty, and a page whose path
+    // is a link.
     void SetUp() override {
         std::ofstream(Temp.Path() / "plain-file") << "x";
         MakeList(true);
@@ -50,7 +51,10 @@ protected:
         SiteList.clear();
         for (int i = 0; i < 240; ++i) {
             const bool shared = shareFolders && i % 7 == 3;
-            std::string folder = "{$RunningFolder}s" + std::to_string(shared ? i - 1 : i);
+            std::string folder = "{$RunningFolder}s" + std::to_string(i);
+            if (shared)
+                folder = "{$RunningFolder}" + std::string(i % 2 ? "./s" : "/s") +
+                         std::to_string(i - 1) + (i % 2 ? "/" : "");
             if (i == 97 || i == 150)
                 folder = "{$RunningFolder}plain-file/s" + std::to_string(i);
             if (i == 120)
