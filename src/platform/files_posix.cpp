@@ -1,6 +1,5 @@
 #include "platform/files.h"
 
-#include "platform/cp932.h"
 #include "platform/native_path.h"
 
 #include <cerrno>
@@ -11,46 +10,6 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Byte offset just past the last delimiter that starts a character, or 0. The walk follows the
-// conversion to file-system names, so it splits a path where the file system will.
-std::size_t NameStart(std::string_view path) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < path.size();) {
-        if (path[i] == PathDelim) {
-            start = i + 1;
-            ++i;
-        } else {
-            const bool pair = IsLeadByte(path[i]) && i + 1 < path.size() &&
-                              IsTrailByteValue(static_cast<unsigned char>(path[i + 1]));
-            i += pair ? 2 : 1;
-        }
-    }
-    return start;
-}
-
-} // namespace
-
-void AddTrailingPathDelimiter(std::string& path) {
-    if (path.empty() || NameStart(path) != path.size())
-        path += PathDelim;
-}
-
-std::string IncludeTrailingPathDelimiter(std::string_view path) {
-    std::string result(path);
-    AddTrailingPathDelimiter(result);
-    return result;
-}
-
-std::string ExtractFilePath(std::string_view path) {
-    return std::string(path.substr(0, NameStart(path)));
-}
-
-std::string ExtractFileName(std::string_view path) {
-    return std::string(path.substr(NameStart(path)));
-}
 
 bool FileExists(std::string_view path) {
     struct stat st {};

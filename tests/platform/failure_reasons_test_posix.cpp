@@ -1,6 +1,8 @@
+// How a failed read or write tells its reason, with the limits only POSIX lets a test set
+// (a file size limit, paths through a file).
+
 #include "platform/cp932.h"
 #include "platform/files.h"
-#include "platform/system_error.h"
 
 #include <gtest/gtest.h>
 
@@ -87,14 +89,6 @@ TEST_F(FailureReasons, AFullDiskIsReportedAfterTheTemporaryFileIsGone) {
     EXPECT_FALSE(created);
     EXPECT_EQ(createError, EFBIG);
     EXPECT_EQ(std::distance(fs::directory_iterator(FRoot), fs::directory_iterator()), 2);
-}
-
-TEST(SystemErrorMessage, IsAJapaneseSentenceForEveryNumber) {
-    EXPECT_EQ(SystemErrorMessage(ENOENT), Sjis("指定されたファイルが見つかりません。"));
-    EXPECT_EQ(SystemErrorMessage(EACCES), Sjis("アクセスが拒否されました。"));
-    EXPECT_EQ(SystemErrorMessage(ENOSPC), Sjis("ディスクに十分な空き領域がありません。"));
-    EXPECT_EQ(SystemErrorMessage(12345),
-              Sjis("システム エラーが発生しました (エラー番号 12345)。"));
 }
 
 } // namespace
