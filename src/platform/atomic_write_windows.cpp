@@ -160,6 +160,10 @@ public:
             return true;
         }
         const DWORD error = ::GetLastError();
+        // The old file could not be moved aside, which another program holding it open
+        // without sharing causes; both files keep their names.
+        if (error == ERROR_UNABLE_TO_REMOVE_REPLACED)
+            return Fail(EBUSY);
         if (error != ERROR_INVALID_FUNCTION && error != ERROR_NOT_SUPPORTED &&
             error != ERROR_CALL_NOT_IMPLEMENTED)
             return Fail(ErrnoFromWindowsError(error));

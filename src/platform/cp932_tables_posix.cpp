@@ -116,5 +116,3 @@ std::unique_ptr<Cp932Tables> BuildCp932Tables() {
     }
     return t;
 }
-
-} // namespace

@@ -21,6 +21,12 @@ namespace {
 
 using FilesWindowsTest = WindowsFolderTest;
 
+std::wstring IncludeTrailingBackslash(std::wstring path) {
+    if (path.back() != L'\\')
+        path += L'\\';
+    return path;
+}
+
 std::string Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -41,7 +47,8 @@ TEST(PathPartsWindows, DelimitersAreFoundOnCharacterBoundaries) {
         {"C:\\" + hyo, "C:\\", hyo, "C:\\" + hyo + "\\"},
         {"C:\\" + so + "\\" + hyo + so + ".txt", "C:\\" + so + "\\", hyo + so + ".txt",
          "C:\\" + so + "\\" + hyo + so + ".txt\\"},
-        {"x\x83\\y", "x\x83\\", "y", "x\x83\\y\\"}, // a lone lead byte before the delimiter
+        {"x\x83/y", "x\x83/", "y", "x\x83/y\\"},    // a lone lead byte before the delimiter
+        {"x\x83\\y", "", "x\x83\\y", "x\x83\\y\\"}, // no lone lead byte: "ソ"
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ExtractFilePath(c.path), c.folder) << Cp932ToUtf8(c.path);
@@ -141,7 +148,10 @@ TEST(FolderNamesWindows, CurrentFolderEndsInTheDelimiter) {
     const std::string current = CurrentFolder();
     ASSERT_FALSE(current.empty());
     EXPECT_EQ(current.back(), '\\');
-    EXPECT_TRUE(fs::equivalent(WidePath(current), fs::current_path()));
+    wchar_t system[MAX_PATH];
+    const DWORD n = ::GetCurrentDirectoryW(MAX_PATH, system);
+    ASSERT_TRUE(n > 0 && n < MAX_PATH);
+    EXPECT_EQ(WidePath(current), IncludeTrailingBackslash(std::wstring(system, n)));
 }
 
 std::vector<TWriteStep> SyncSteps;

@@ -17,11 +17,24 @@ protected:
                 (L"quastor-win-" + std::to_wstring(std::random_device{}()));
         std::filesystem::create_directories(FRoot);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(FRoot, ignored))
-            ::SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-        std::filesystem::remove_all(FRoot, ignored);
+    // Removed with the wide calls and the long-path prefix: a test may leave paths longer than
+    // the standard library's calls reach, and files marked read-only.
+    void TearDown() override { RemoveTree(L"\\\\?\\" + FRoot.wstring()); }
+    static void RemoveTree(const std::wstring& path) {
+        ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (::DeleteFileW(path.c_str()) || ::RemoveDirectoryW(path.c_str()))
+            return;
+        WIN32_FIND_DATAW found{};
+        const HANDLE search = ::FindFirstFileW((path + L"\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return;
+        do {
+            const std::wstring name = found.cFileName;
+            if (name != L"." && name != L"..")
+                RemoveTree(path + L"\\" + name);
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+        ::RemoveDirectoryW(path.c_str());
     }
     // CP932 path below the test folder; the name may use either delimiter.
     std::string Path(const std::string& cp932Name) const {
