@@ -9,7 +9,11 @@ TLocalTime LocalNow() {
     const auto now = system_clock::now();
     const std::time_t seconds = system_clock::to_time_t(now);
     std::tm tm{};
+#ifdef _WIN32
+    localtime_s(&tm, &seconds);
+#else
     localtime_r(&seconds, &tm);
+#endif
     TLocalTime t;
     t.Year = tm.tm_year + 1900;
     t.Month = tm.tm_mon + 1;

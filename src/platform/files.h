@@ -6,8 +6,12 @@
 // File-system calls taking CP932 paths. None of them throws: failures are answered by false.
 // After a failed ReadWholeFile or WriteWholeFileAtomic, errno tells why.
 
-// The platform's path delimiter ('/' here, '\' on Windows).
+// The platform's path delimiter ('/' here, '\' on Windows, where '/' is read as one as well).
+#ifdef _WIN32
+inline constexpr char PathDelim = '\\';
+#else
 inline constexpr char PathDelim = '/';
+#endif
 
 // The path with the delimiter appended unless its last character already is one.
 std::string IncludeTrailingPathDelimiter(std::string_view path);

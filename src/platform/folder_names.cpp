@@ -2,6 +2,9 @@
 
 #include "platform/cp932.h"
 #include "platform/files.h"
+#ifdef _WIN32
+#include "platform/wide_path.h"
+#endif
 
 #include <filesystem>
 #include <system_error>
@@ -52,6 +55,11 @@ bool IsAbsolutePath(std::string_view path) {
 void AppendFolderKey(std::string& key, std::string_view folder) {
     const std::size_t start = key.size();
     const bool rooted = !folder.empty() && IsPathDelimiterAt(folder, 0);
+#ifdef _WIN32
+    // "\\server\share" is a folder of another machine: its two delimiters are no run of one.
+    if (rooted && folder.size() >= 2 && IsPathDelimiterAt(folder, 1))
+        key += PathDelim;
+#endif
     if (rooted)
         key += PathDelim;
     bool first = true;
@@ -90,5 +98,9 @@ std::string CurrentFolder() {
     const std::filesystem::path current = std::filesystem::current_path(error);
     if (error)
         return {};
+#ifdef _WIN32
+    return IncludeTrailingPathDelimiter(NarrowText(current.wstring()));
+#else
     return IncludeTrailingPathDelimiter(Utf8ToCp932(current.string()));
+#endif
 }

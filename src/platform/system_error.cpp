@@ -16,7 +16,9 @@ std::string SystemErrorMessage(int errorNumber) {
     case EROFS:
         return Sjis("メディアは書き込み禁止になっています。");
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
         return Sjis("ディスクに十分な空き領域がありません。");
     case EFBIG:
         return Sjis("ファイルが大きすぎます。");

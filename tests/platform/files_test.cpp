@@ -31,7 +31,7 @@ protected:
 TEST_F(FilesTest, JapaneseNamesReachTheFileSystemAndComeBack) {
     const std::string name = Sjis("ソ表＝.txt");
     ASSERT_TRUE(WriteWholeFileAtomic(Path(name), "x\r\n"));
-    EXPECT_TRUE(fs::exists(FRoot / "ソ表＝.txt"));
+    EXPECT_TRUE(fs::exists(FRoot / u8"ソ表＝.txt"));
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(Path(name), bytes));
     EXPECT_EQ(bytes, "x\r\n");
@@ -50,6 +50,9 @@ TEST_F(FilesTest, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(FilesTest, AReplacedFileKeepsItsPermissions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no permission bits; its attributes are tested on their own";
+#endif
     const std::string file = Path("mode.txt");
     ASSERT_TRUE(WriteWholeFileAtomic(file, "old"));
     fs::permissions(FRoot / "mode.txt", fs::perms::owner_read | fs::perms::owner_write);
@@ -105,6 +108,9 @@ TEST_F(FilesTest, RenameNeverReplacesAnExistingTarget) {
 }
 
 TEST(PathParts, DelimitersAreFoundOnCharacterBoundaries) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the delimiter added is '\\' on Windows, which has its own table";
+#endif
     struct Case {
         std::string path, folder, name, withDelimiter;
     };

@@ -1,4 +1,6 @@
+#ifndef _WIN32
 #include "as_ordinary_user.h"
+#endif
 #include "platform/cp932.h"
 #include "platform/folder_probe.h"
 
@@ -8,7 +10,6 @@
 #include <fstream>
 #include <optional>
 #include <random>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -93,6 +94,9 @@ TEST_F(FolderProbeTest, EmptyOrZeroBytePathsCannotBeFolders) {
 }
 
 TEST_F(FolderProbeTest, FolderWithoutWriteAccessIsSeen) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs another user to look as, which a test cannot become on Windows";
+#else
     fs::create_directories(FRoot / "locked");
     // Readable and enterable by everyone, writable by no one, so nobody sees it as a user would.
     fs::permissions(FRoot, fs::perms::all);
@@ -107,6 +111,7 @@ TEST_F(FolderProbeTest, FolderWithoutWriteAccessIsSeen) {
         GTEST_SKIP() << "no ordinary user (nobody) to look as, and root may write everywhere";
     EXPECT_EQ(*locked, TFolderProbe::NotWritable);
     EXPECT_EQ(*below, TFolderProbe::NotCreatable);
+#endif
 }
 
 } // namespace

@@ -9,3 +9,11 @@ bool StandardErrorIsTerminal() {
 bool StandardOutputIsTerminal() {
     return ::isatty(STDOUT_FILENO) == 1;
 }
+
+bool WriteTerminalUtf8(std::FILE*, std::string_view) {
+    return false;
+}
+
+bool ConsoleWantsCp932() {
+    return false;
+}

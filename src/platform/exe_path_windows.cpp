@@ -1,0 +1,33 @@
+#include "platform/exe_path.h"
+
+#include "platform/wide_path.h"
+
+#include <optional>
+
+namespace {
+std::optional<std::string>& PathOverride() {
+    static std::optional<std::string> path;
+    return path;
+}
+} // namespace
+
+std::string ExecutablePath() {
+    if (PathOverride())
+        return *PathOverride();
+    // The call cuts a path longer than the buffer short and says so only by filling it.
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0)
+            return {};
+        if (n < path.size()) {
+            path.resize(n);
+            return NarrowText(WithoutLongPrefix(path));
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+void SetExecutablePathForTesting(std::string path) {
+    PathOverride() = std::move(path);
+}

@@ -1,0 +1,72 @@
+#include "platform/app_folders.h"
+#include "platform/exe_path.h"
+#include "platform/files.h"
+#include "windows_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets or clears one environment variable for the life of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const wchar_t* name, const std::optional<std::wstring>& value) : FName(name) {
+        wchar_t old[32768];
+        const DWORD n = ::GetEnvironmentVariableW(name, old, 32768);
+        if (n > 0 && n < 32768)
+            FOld = std::wstring(old, n);
+        Apply(value);
+    }
+    ~ScopedVariable() { Apply(FOld); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    void Apply(const std::optional<std::wstring>& value) {
+        ::SetEnvironmentVariableW(FName, value ? value->c_str() : nullptr);
+    }
+    const wchar_t* FName;
+    std::optional<std::wstring> FOld;
+};
+
+class AppFoldersWindowsTest : public WindowsFolderTest {
+protected:
+    void SetUp() override {
+        WindowsFolderTest::SetUp();
+        FRealExe = ExecutablePath();
+    }
+    void TearDown() override {
+        SetExecutablePathForTesting(FRealExe);
+        WindowsFolderTest::TearDown();
+    }
+    std::string FRealExe;
+};
+
+TEST_F(AppFoldersWindowsTest, APortableCopyKeepsEverythingBesideTheExecutable) {
+    fs::create_directories(FRoot / L"bin");
+    SetExecutablePathForTesting(Path("bin\\quastor.exe"));
+    EXPECT_TRUE(IsPortableCopy());
+    EXPECT_EQ(ConfigFolder(), Path("bin\\"));
+    EXPECT_EQ(DefaultRunningFolder(), Path("bin\\"));
+    // The probe that found the folder writable is gone again.
+    EXPECT_EQ(std::distance(fs::directory_iterator(FRoot / L"bin"), fs::directory_iterator()), 0);
+}
+
+// An executable whose folder cannot take a file is an installed copy: its settings go to the
+// user's roaming folder, made when missing, its pages to the local one, made only by a run.
+TEST_F(AppFoldersWindowsTest, AnInstalledCopyUsesTheUsersFolders) {
+    SetExecutablePathForTesting(Path("missing\\quastor.exe"));
+    const ScopedVariable roaming(L"APPDATA", (FRoot / L"Roaming").wstring());
+    const ScopedVariable local(L"LOCALAPPDATA", (FRoot / L"Local").wstring() + L"\\");
+    EXPECT_FALSE(IsPortableCopy());
+    EXPECT_EQ(ConfigFolder(), Path("Roaming\\Vellumo\\Quastor\\"));
+    EXPECT_TRUE(fs::is_directory(FRoot / L"Roaming" / L"Vellumo" / L"Quastor"));
+    EXPECT_EQ(DefaultRunningFolder(), Path("Local\\Vellumo\\Quastor\\"));
+    EXPECT_FALSE(fs::exists(FRoot / L"Local"));
+}
+
+} // namespace

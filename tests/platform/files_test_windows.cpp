@@ -1,0 +1,194 @@
+// Paths on Windows: "\" delimits and "/" does too, yet "\" is also the trail byte of characters
+// such as "表" and "ソ", which must reach the file system whole; and a path may be longer than
+// the 260 characters of the old limit.
+
+#include "platform/cp932.h"
+#include "platform/files.h"
+#include "platform/folder_names.h"
+#include "platform/folder_sync.h"
+#include "platform/write_steps.h"
+#include "windows_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using FilesWindowsTest = WindowsFolderTest;
+
+std::wstring IncludeTrailingBackslash(std::wstring path) {
+    if (path.back() != L'\\')
+        path += L'\\';
+    return path;
+}
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(PathPartsWindows, DelimitersAreFoundOnCharacterBoundaries) {
+    struct Case {
+        std::string path, folder, name, withDelimiter;
+    };
+    const std::string hyo = "\x95\x5C"; // 表, its trail byte a backslash
+    const std::string so = "\x83\x5C";  // ソ, the same
+    const Case cases[] = {
+        {"C:\\a\\b.txt", "C:\\a\\", "b.txt", "C:\\a\\b.txt\\"},
+        {"C:/a/b.txt", "C:/a/", "b.txt", "C:/a/b.txt\\"},
+        {"b.txt", "", "b.txt", "b.txt\\"},
+        {"C:\\a\\", "C:\\a\\", "", "C:\\a\\"},
+        {"", "", "", "\\"},
+        {"C:\\" + hyo, "C:\\", hyo, "C:\\" + hyo + "\\"},
+        {"C:\\" + so + "\\" + hyo + so + ".txt", "C:\\" + so + "\\", hyo + so + ".txt",
+         "C:\\" + so + "\\" + hyo + so + ".txt\\"},
+        {"x\x83/y", "x\x83/", "y", "x\x83/y\\"},    // a lone lead byte before the delimiter
+        {"x\x83\\y", "", "x\x83\\y", "x\x83\\y\\"}, // no lone lead byte: "ソ"
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExtractFilePath(c.path), c.folder) << Cp932ToUtf8(c.path);
+        EXPECT_EQ(ExtractFileName(c.path), c.name) << Cp932ToUtf8(c.path);
+        EXPECT_EQ(IncludeTrailingPathDelimiter(c.path), c.withDelimiter) << Cp932ToUtf8(c.path);
+    }
+}
+
+// Folder and file names whose last byte is 0x5C, written with either delimiter, name the same
+// files as their UTF-16 forms do.
+TEST_F(FilesWindowsTest, NamesWithABackslashTrailByteWork) {
+    const struct {
+        std::string Folder;
+        std::string File;
+        std::wstring WideFolder;
+    } cases[] = {
+        {Sjis("表"), Sjis("ソ"), L"\u8868"},
+        {Sjis("ソ\\表"), Sjis("表ソ.txt"), L"\u30BD\\\u8868"},
+        {Sjis("ソ/表ソ/ソ"), Sjis("ソ表＝.vqk"), L"\u30BD\\\u8868\u30BD\\\u30BD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Cp932ToUtf8(c.Folder));
+        const std::string folder = Path(c.Folder);
+        const std::string file = folder + "\\" + c.File;
+        EXPECT_FALSE(DirectoryExists(folder));
+        ASSERT_TRUE(ForceDirectories(folder));
+        EXPECT_TRUE(DirectoryExists(folder));
+        EXPECT_TRUE(fs::is_directory(FRoot / c.WideFolder));
+        ASSERT_TRUE(WriteWholeFileAtomic(file, "first"));
+        ASSERT_TRUE(WriteWholeFileAtomic(file, "second"));
+        EXPECT_TRUE(FileExists(file));
+        EXPECT_FALSE(FileExists(folder));
+        EXPECT_EQ(Bytes(FRoot / c.WideFolder / WidePath(c.File)), "second");
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(file, bytes));
+        EXPECT_EQ(bytes, "second");
+        // Exactly one file: no half of a name made a file or folder of its own.
+        EXPECT_EQ(
+            std::distance(fs::directory_iterator(FRoot / c.WideFolder), fs::directory_iterator()),
+            1);
+    }
+}
+
+TEST_F(FilesWindowsTest, PathsLongerThanTheOldLimitWork) {
+    std::string folder = Path("");
+    folder.pop_back();
+    for (int depth = 0; depth < 6; ++depth)
+        folder += "\\" + std::string(40, static_cast<char>('a' + depth)) + Sjis("表");
+    const std::string file = folder + "\\" + std::string(60, 'f') + Sjis("ソ.txt");
+    ASSERT_GT(WidePath(file).size(), 300u);
+    ASSERT_TRUE(ForceDirectories(folder));
+    EXPECT_TRUE(DirectoryExists(folder));
+    ASSERT_TRUE(WriteWholeFileAtomic(file, "old"));
+    ASSERT_TRUE(WriteWholeFileAtomic(file, "new"));
+    ASSERT_TRUE(WritePageFile(file, "page"));
+    EXPECT_TRUE(FileExists(file));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(file, bytes));
+    EXPECT_EQ(bytes, "page");
+    EXPECT_TRUE(RenameFile(file, file + "2"));
+    EXPECT_FALSE(FileExists(file));
+    EXPECT_TRUE(DeleteFile(file + "2"));
+    EXPECT_FALSE(FileExists(file + "2"));
+}
+
+TEST(FolderNamesWindows, NamesOfOneFolderGetOneKey) {
+    const struct {
+        std::string Folder;
+        std::string Key;
+    } cases[] = {
+        {"C:\\out\\a", "C:\\out\\a"},
+        {"C:/out//a/", "C:\\out\\a"},
+        {"C:\\out\\.\\a\\\\", "C:\\out\\a"},
+        {"\\\\server\\share\\a", "\\\\server\\share\\a"},
+        {"//server//share/a", "\\\\server\\share\\a"},
+        {".\\out\\a", "out\\a"},
+        {"C:\\x\\..\\a", "C:\\x\\..\\a"},
+        // "\" as the trail byte of "ソ" and "表" delimits nothing.
+        {Sjis("C:\\ソ\\表\\"), Sjis("C:\\ソ\\表")},
+        {Sjis("ソ表/ソ"), Sjis("ソ表\\ソ")},
+    };
+    for (const auto& c : cases) {
+        std::string key = "kept:";
+        AppendFolderKey(key, c.Folder);
+        EXPECT_EQ(key, "kept:" + c.Key) << Cp932ToUtf8(c.Folder);
+    }
+}
+
+TEST(FolderNamesWindows, AbsoluteIsFromADriveOrAServer) {
+    for (const char* absolute : {"C:\\srv", "c:/srv", "\\\\server\\share", "//server/share"})
+        EXPECT_TRUE(IsAbsolutePath(absolute)) << absolute;
+    for (const char* relative : {"", "srv", ".\\srv", "..\\srv", "C:srv", "\\srv", " C:\\srv"})
+        EXPECT_FALSE(IsAbsolutePath(relative)) << relative;
+}
+
+TEST(FolderNamesWindows, CurrentFolderEndsInTheDelimiter) {
+    const std::string current = CurrentFolder();
+    ASSERT_FALSE(current.empty());
+    EXPECT_EQ(current.back(), '\\');
+    wchar_t system[MAX_PATH];
+    const DWORD n = ::GetCurrentDirectoryW(MAX_PATH, system);
+    ASSERT_TRUE(n > 0 && n < MAX_PATH);
+    EXPECT_EQ(WidePath(current), IncludeTrailingBackslash(std::wstring(system, n)));
+}
+
+std::vector<TWriteStep> SyncSteps;
+int FailSyncWith = 0;
+
+int RecordSync(TWriteStep step, const char*) {
+    SyncSteps.push_back(step);
+    return step == TWriteStep::SyncFolder ? FailSyncWith : 0;
+}
+
+// Without a flush of the whole volume for an ordinary user, every file of the folder is flushed,
+// then the folder; a failure is told, never passed over.
+TEST_F(FilesWindowsTest, AFolderSyncFlushesItsFilesThenTheFolder) {
+    ASSERT_TRUE(WritePageFile(Path("a.html"), "a"));
+    ASSERT_TRUE(WritePageFile(Path("b.html"), "b"));
+    ASSERT_TRUE(ForceDirectories(Path("sub")));
+    SetWriteStepHook(&RecordSync);
+    SyncSteps.clear();
+    FailSyncWith = 0;
+    TFolderSync sync;
+    const bool synced = sync.Sync(Path(""));
+    const std::vector<TWriteStep> steps = SyncSteps;
+    FailSyncWith = EIO;
+    errno = 0;
+    const bool failed = sync.Sync(Path(""));
+    const int failure = errno;
+    errno = 0;
+    const bool missing = sync.Sync(Path("none"));
+    const int missingError = errno;
+    SetWriteStepHook(nullptr);
+    EXPECT_TRUE(synced);
+    EXPECT_EQ(steps, (std::vector<TWriteStep>{TWriteStep::SyncFile, TWriteStep::SyncFile,
+                                              TWriteStep::SyncFolder}));
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failure, EIO);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missingError, ENOENT);
+}
+
+} // namespace
