@@ -119,7 +119,7 @@ void TPageWriters::Publish(TQueue& queue) {
         return;
     queue.Published = queue.Pushed;
     queue.Tail.store(queue.Published, std::memory_order_release);
-    queue.Tail.notify_one();
+    WakeOne(queue.Tail);
 }
 
 void TPageWriters::PublishAll() {
@@ -133,7 +133,7 @@ void TPageWriters::Work(TQueue& queue) {
     for (;;) {
         std::uint32_t tail = queue.Tail.load(std::memory_order_acquire);
         while (head == tail) {
-            queue.Tail.wait(tail, std::memory_order_acquire);
+            WaitWhileEqual(queue.Tail, tail);
             tail = queue.Tail.load(std::memory_order_acquire);
         }
         for (; head != tail; ++head) {
@@ -143,7 +143,7 @@ void TPageWriters::Work(TQueue& queue) {
             TSlot& slot = FSlots[item];
             slot.Job.Write(scratch);
             slot.Done.store(1, std::memory_order_release);
-            slot.Done.notify_one();
+            WakeOne(slot.Done);
         }
     }
 }

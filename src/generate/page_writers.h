@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/atomic_wait.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -139,7 +141,7 @@ template <class TDone> TPageJob& TPageWriters::Claim(TDone&& done) {
         // so that it does not wake for every page.
         PublishAll();
         while (!HalfEmpty()) {
-            Oldest().Done.wait(0, std::memory_order_acquire);
+            WaitWhileEqual(Oldest().Done, 0);
             TakeDone(done);
         }
     }
@@ -149,7 +151,7 @@ template <class TDone> TPageJob& TPageWriters::Claim(TDone&& done) {
 template <class TDone> void TPageWriters::Finish(TDone&& done) {
     PublishAll();
     while (FTaken < FClaimed) {
-        Oldest().Done.wait(0, std::memory_order_acquire);
+        WaitWhileEqual(Oldest().Done, 0);
         TakeDone(done);
     }
 }
