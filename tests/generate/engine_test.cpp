@@ -3,6 +3,7 @@
 #include "docs/text_files.h"
 #include "generate/link_store.h"
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "test_support.h"
 #include "text/escape.h"
 #include "text/light_strings.h"
@@ -86,8 +87,15 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
+    // A page's path in the log: the folder as the list spells it ("/" in these lists), then the
+    // system's delimiter and the page's name.
+    std::string PagePath(const std::string& relative) const {
+        std::string path = Root() + relative;
+        path[path.rfind('/')] = PathDelim;
+        return path;
+    }
     std::string Written(const std::string& relative) const {
-        return Sjis("リンクファイルを書き出しました[") + Root() + relative + "]";
+        return Sjis("リンクファイルを書き出しました[") + PagePath(relative) + "]";
     }
 
     TTempFolder Temp;
@@ -224,8 +232,8 @@ TEST_F(EngineTest, FailedWriteIsLoggedAndPageOneStoredAnyway) {
     fs::create_directories(Temp.Path() / "A" / "p1.html");
     Run();
     EXPECT_EQ(Log, (std::vector<std::string>{
-                       Sjis("リンクファイルの書き出しに失敗しました[") + Root() + "A/p1.html]" +
-                           Sjis(" 指定されたパスはフォルダーです。"),
+                       Sjis("リンクファイルの書き出しに失敗しました[") + PagePath("A/p1.html") +
+                           "]" + Sjis(" 指定されたパスはフォルダーです。"),
                        Written("A/p2.html"), Written("B/p1.html"), Written("B/p2.html")}));
     EXPECT_EQ(Page("a"), "[B]");
     EXPECT_EQ(File("A/p2.html"), "[B]\r\n");
@@ -233,6 +241,10 @@ TEST_F(EngineTest, FailedWriteIsLoggedAndPageOneStoredAnyway) {
 
 // A link planted at a page's path must not make a run write a file the list never named.
 TEST_F(EngineTest, APageWhosePathIsALinkFailsWithItsReasonAndTheLinkedFileStays) {
+#ifdef _WIN32
+    GTEST_SKIP() << "wine makes no symbolic links; the Windows writer's refusal of a reparse "
+                    "point is tested with the platform layer";
+#endif
     const fs::path outside = Temp.Path() / "outside";
     fs::create_directories(outside);
     std::ofstream(outside / "victim.txt") << "precious";
@@ -247,11 +259,11 @@ TEST_F(EngineTest, APageWhosePathIsALinkFailsWithItsReasonAndTheLinkedFileStays)
     Run();
     const std::string why =
         Sjis(" ページのパスがシンボリックリンクのため、リンク先には書き出しませんでした");
-    EXPECT_EQ(Log,
-              (std::vector<std::string>{
-                  Sjis("リンクファイルの書き出しに失敗しました[") + Root() + "A/p1.html]" + why,
-                  Sjis("リンクファイルの書き出しに失敗しました[") + Root() + "A/p2.html]" + why,
-                  Written("B/p1.html"), Written("B/p2.html")}));
+    EXPECT_EQ(Log, (std::vector<std::string>{Sjis("リンクファイルの書き出しに失敗しました[") +
+                                                 PagePath("A/p1.html") + "]" + why,
+                                             Sjis("リンクファイルの書き出しに失敗しました[") +
+                                                 PagePath("A/p2.html") + "]" + why,
+                                             Written("B/p1.html"), Written("B/p2.html")}));
     EXPECT_EQ(Counts.PagesFailed, 2);
     EXPECT_EQ(File("outside/victim.txt"), "precious");
     EXPECT_FALSE(fs::exists(outside / "planted.txt"));
@@ -296,11 +308,13 @@ TEST_F(EngineTest, FoldersAreCreatedWithParentsOrTheSiteIsSkipped) {
     SiteList = "A,a,,{$RunningFolder}deep/er/A\r\nB,b,,{$RunningFolder}file.txt/B\r\n"
                "C,c,,{$RunningFolder}C/";
     Run();
-    EXPECT_EQ(Log, (std::vector<std::string>{Written("deep/er/A/p1.html"),
-                                             Sjis("フォルダを作成できませんでした\r\n\r\n[") +
-                                                 Root() + "file.txt/B/]" +
-                                                 Sjis(" 指定されたパスが見つかりません。"),
-                                             Written("C/p1.html")}));
+    // A folder is shown as the list spells it, with the system's delimiter added where it
+    // has none at its end.
+    EXPECT_EQ(Log, (std::vector<std::string>{
+                       Written("deep/er/A/p1.html"),
+                       Sjis("フォルダを作成できませんでした\r\n\r\n[") + Root() + "file.txt/B" +
+                           PathDelim + "]" + Sjis(" 指定されたパスが見つかりません。"),
+                       Sjis("リンクファイルを書き出しました[") + Root() + "C/p1.html]"}));
     // B's candidates stay; only its own pages are missing.
     ASSERT_EQ(Store.Count(), 2);
     EXPECT_EQ(Store.At(0).substr(0, 2), "a=");

@@ -35,6 +35,13 @@ struct TOutcome {
     bool Stopped = false;
 };
 
+// The pages whose path is a link, which the writers refuse. Wine makes no symbolic links.
+#ifdef _WIN32
+constexpr int PlantedLinks = 0;
+#else
+constexpr int PlantedLinks = 1;
+#endif
+
 class ParallelRunTest : public ::testing::Test {
 protected:
     // 240 sites over folders of their own, some shared by two sites (each spelling it its own
@@ -44,7 +51,8 @@ protected:
         std::ofstream(Temp.Path() / "plain-file") << "x";
         MakeList(true);
         fs::create_directories(Temp.Path() / "s200");
-        fs::create_symlink(Temp.Path() / "plain-file", Temp.Path() / "s200" / "p1.html");
+        if (PlantedLinks > 0)
+            fs::create_symlink(Temp.Path() / "plain-file", Temp.Path() / "s200" / "p1.html");
     }
 
     void MakeList(bool shareFolders) {
@@ -104,7 +112,7 @@ protected:
             if (entry.is_regular_file() && !entry.is_symlink() &&
                 entry.path().extension() == ".html") {
                 std::ifstream in(entry.path(), std::ios::binary);
-                outcome.Files[fs::relative(entry.path(), Temp.Path()).string()] =
+                outcome.Files[fs::relative(entry.path(), Temp.Path()).generic_string()] =
                     std::string(std::istreambuf_iterator<char>(in), {});
             }
         }
@@ -118,6 +126,8 @@ protected:
             if (name != "plain-file" && name != "s200")
                 fs::remove_all(entry.path());
         }
+        if (PlantedLinks == 0)
+            fs::remove(Temp.Path() / "s200" / "p1.html");
         fs::remove(Temp.Path() / "s200" / "p2.html");
         fs::remove(Temp.Path() / "s200" / "p3.html");
     }
@@ -149,8 +159,8 @@ TEST_F(ParallelRunTest, AnyNumberOfWritersGivesTheSamePagesAndLogAsOne) {
         const TOutcome one = Run(1, pages);
         ASSERT_EQ(one.Sites, 240);
         ASSERT_EQ(one.Skipped, 3) << "two folders below a file, one empty";
-        ASSERT_EQ(one.Failed, 1) << "the page that is a link";
-        ASSERT_EQ(one.Written, 237 * pages - 1);
+        ASSERT_EQ(one.Failed, PlantedLinks) << "the page that is a link";
+        ASSERT_EQ(one.Written, 237 * pages - PlantedLinks);
         ASSERT_EQ(one.Files.at("s0/p1.html").find(Sjis("ページ\r\n<a href=\"http://s")), 0u);
         for (const int jobs : {2, 4}) {
             SCOPED_TRACE(jobs);
@@ -167,7 +177,7 @@ TEST_F(ParallelRunTest, AnyNumberOfWritersGivesTheSamePagesAndLogAsOne) {
 TEST_F(ParallelRunTest, LargePagesComeOutTheSame) {
     PageTemplate = std::string(256 << 10, 'x') + "\r\n{$Links}";
     const TOutcome one = Run(1, 1);
-    ASSERT_EQ(one.Written, 236);
+    ASSERT_EQ(one.Written, 237 - PlantedLinks);
     Clear();
     ExpectSame(one, Run(2, 1));
 }

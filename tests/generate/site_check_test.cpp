@@ -43,6 +43,14 @@ void PrintTo(const TCheckCase& c, std::ostream* os) {
 
 // The findings in the form of the expected ones; a column is told where the expected finding at
 // the same place names one.
+// A folder ending in half a character: on Windows, whose names are UTF-16, no such folder can
+// be made, and the check says so too.
+#ifdef _WIN32
+const std::vector<std::string> HalfCharacterFolder = {"4:E@34", "4:E"};
+#else
+const std::vector<std::string> HalfCharacterFolder = {"4:E@34"};
+#endif
+
 std::string Summary(const std::vector<TCheckFinding>& findings,
                     const std::vector<std::string>& expected = {}) {
     std::string text;
@@ -160,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Abc + "D\x80,http://d.jp/,,{$RunningFolder}D\r\n",
                    {"4:E@2"}},
         TCheckCase{"UnassignedPair", "\x85\x40," + Abc.substr(2), {"1:E@1"}},
-        TCheckCase{"LeadByteAtTheEnd", Abc + "D,http://d.jp/,,{$RunningFolder}D\x81", {"4:E@34"}},
+        TCheckCase{"LeadByteAtTheEnd", Abc + "D,http://d.jp/,,{$RunningFolder}D\x81",
+                   HalfCharacterFolder},
         TCheckCase{"NulByte",
                    "A,a,,{$RunningFolder}A\r\nB" + std::string(1, '\0') +
                        ",b,,{$RunningFolder}B\r\n",
@@ -188,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         TCheckCase{"LeadByteSwallowsTheLineBreak",
                    Abc + "D,http://d.jp/,,{$RunningFolder}D\x81\r\n,http://a.jp/,,"
                          "{$RunningFolder}X\r\n",
-                   {"4:E@34"}},
+                   HalfCharacterFolder},
         TCheckCase{"BytesBetweenCrAndLfGoWithTheBreak",
                    "A,http://a.jp/,,{$RunningFolder}A\r\x80,junk\nB,http://b.jp/,,"
                    "{$RunningFolder}B\r\n",
