@@ -151,7 +151,7 @@ TEST_F(TemplateFile, AFolderThatCannotBeWrittenGivesFalseAndKeepsTheOldFile) {
 
 TEST_F(TemplateFile, ItsPathIsBesideAPortableCopy) {
     const std::string real = ExecutablePath();
-    SetExecutablePathForTesting(Utf8ToCp932(FFolder.string()) + "/quastor");
+    SetExecutablePathForTesting(Utf8ToCp932((FFolder / "quastor").string()));
     EXPECT_EQ(TemplateFilePath(), Path());
     SetExecutablePathForTesting(real);
 }

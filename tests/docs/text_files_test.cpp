@@ -29,6 +29,16 @@ const std::string KeyClose = "<!--/\t\t@__ZT_ID_CODE_BLOCK_TAG__@\t\t-->";
 const std::string ContentsOpen = "<!--\t\t@__ZT_CONTENTS_BLOCK_TAG__@\t\t-->";
 const std::string ContentsClose = "<!--/\t\t@__ZT_CONTENTS_BLOCK_TAG__@\t\t-->";
 
+// A std::string in a path is taken in the process code page on Windows, so UTF-8 goes in and
+// out as char8_t, the same on both systems.
+fs::path Utf8Path(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+std::string Utf8Of(const fs::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
 // A fresh folder per test, so tests may run side by side and leave nothing behind.
 class TextFiles : public ::testing::Test {
 protected:
@@ -39,10 +49,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(FFolder); }
 
-    std::string Folder() const { return Utf8ToCp932(FFolder.string()); }
+    std::string Folder() const { return Utf8ToCp932(Utf8Of(FFolder)); }
     // The CP932 path the system passes around for a name (given in CP932) in the folder.
     std::string Path(const std::string& name) const { return Folder() + "/" + name; }
-    fs::path Native(const std::string& name) const { return FFolder / Cp932ToUtf8(name); }
+    fs::path Native(const std::string& name) const { return FFolder / Utf8Path(Cp932ToUtf8(name)); }
 
     void WriteRaw(const std::string& name, const std::string& bytes) const {
         std::ofstream(Native(name), std::ios::binary) << bytes;
@@ -54,7 +64,7 @@ protected:
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(FFolder))
-            names.push_back(Utf8ToCp932(entry.path().filename().string()));
+            names.push_back(Utf8ToCp932(Utf8Of(entry.path().filename())));
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -365,7 +375,7 @@ TEST_F(TextFiles, BackupMovesTheFileToAStampedBakName) {
 
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(FFolder / c.folder))
-            names.push_back(Utf8ToCp932(entry.path().filename().string()));
+            names.push_back(Utf8ToCp932(Utf8Of(entry.path().filename())));
         ASSERT_EQ(names.size(), 1u);
         const std::string& moved = names.front();
         ASSERT_EQ(moved.size(), before.size() + c.backup.size());
