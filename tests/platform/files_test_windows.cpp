@@ -57,6 +57,33 @@ TEST(PathPartsWindows, DelimitersAreFoundOnCharacterBoundaries) {
     }
 }
 
+// Every path reaches the system absolute and prefixed, which lifts the length limit; a server's
+// share takes the prefix of its own.
+TEST(LongPaths, ThePrefixFitsTheKindOfPath) {
+    const struct {
+        std::string Path;
+        std::wstring Long;
+    } cases[] = {
+        {"C:\\a\\b.txt", L"\\\\?\\C:\\a\\b.txt"},
+        {"C:/a/./x/../b.txt", L"\\\\?\\C:\\a\\b.txt"},
+        {"\\\\server\\share\\a.txt", L"\\\\?\\UNC\\server\\share\\a.txt"},
+        {"//server/share/a.txt", L"\\\\?\\UNC\\server\\share\\a.txt"},
+        {"\\\\?\\C:\\as\\is", L"\\\\?\\C:\\as\\is"},
+        {Sjis("C:\\表\\ソ.txt"), L"\\\\?\\C:\\\u8868\\\u30BD.txt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LongPath(c.Path), c.Long) << Cp932ToUtf8(c.Path);
+    // A relative path is put below the current folder.
+    wchar_t current[MAX_PATH];
+    const DWORD n = ::GetCurrentDirectoryW(MAX_PATH, current);
+    ASSERT_TRUE(n > 0 && n < MAX_PATH);
+    EXPECT_EQ(LongPath("rel.txt"),
+              L"\\\\?\\" + IncludeTrailingBackslash(std::wstring(current, n)) + L"rel.txt");
+    errno = 0;
+    EXPECT_EQ(LongPath("bad\x81"), L"");
+    EXPECT_EQ(errno, EINVAL);
+}
+
 // Folder and file names whose last byte is 0x5C, written with either delimiter, name the same
 // files as their UTF-16 forms do.
 TEST_F(FilesWindowsTest, NamesWithABackslashTrailByteWork) {
