@@ -156,6 +156,8 @@ TEST(FolderNamesWindows, NamesOfOneFolderGetOneKey) {
         // "\" as the trail byte of "ソ" and "表" delimits nothing.
         {Sjis("C:\\ソ\\表\\"), Sjis("C:\\ソ\\表")},
         {Sjis("ソ表/ソ"), Sjis("ソ表\\ソ")},
+        // A stray lead byte before "/" leaves it a delimiter, as the file system reads it.
+        {"a\x83/b", "a\x83\\b"},
     };
     for (const auto& c : cases) {
         std::string key = "kept:";
