@@ -5,6 +5,7 @@
 #include "platform/wide_path.h"
 
 #include <atomic>
+#include <filesystem>
 #include <shlobj.h>
 #include <string>
 
@@ -41,8 +42,8 @@ bool UserMayWrite(const std::string& folder) {
     return true;
 }
 
-// The variable when it holds a path, as Windows sets it for every user; the shell's answer for
-// a process started without it.
+// The variable when it holds an absolute path, as Windows sets it for every user; the shell's
+// answer for a process started without it.
 std::wstring KnownFolder(const wchar_t* variable, const KNOWNFOLDERID& id) {
     std::wstring value(MAX_PATH, L'\0');
     for (;;) {
@@ -52,7 +53,10 @@ std::wstring KnownFolder(const wchar_t* variable, const KNOWNFOLDERID& id) {
             break;
         if (n < value.size()) {
             value.resize(n);
-            return value;
+            // A relative one would name a folder below wherever the program was started.
+            if (std::filesystem::path(value).is_absolute())
+                return value;
+            break;
         }
         value.resize(n);
     }

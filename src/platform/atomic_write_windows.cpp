@@ -11,6 +11,7 @@
 #include "platform/wide_path.h"
 #include "platform/write_steps.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -87,7 +88,9 @@ bool WriteAll(HANDLE file, std::string_view bytes, const std::wstring& target) {
 
 // The new file of a save under the writer's temporary name, held open without FILE_SHARE_DELETE
 // while it is written: the sweep of another save of the same target cannot remove it then, and
-// one it can remove is a leftover of a save that was killed.
+// one it can remove is a leftover of a save that was killed. ReplaceFileW and MoveFileExW need it
+// closed, and in that short moment another save may take it for a leftover: this save then
+// fails, the old file whole.
 class TNewFile {
 public:
     TNewFile() = default;

@@ -46,10 +46,15 @@ bool ReadWholeFile(std::string_view path, std::string& bytes);
 // take, is rewritten in place under an exclusive lock, after its old bytes went to a safety file
 // beside it (see safety_file.h). When the folder cannot be synced after the rename the answer is
 // false although the new bytes already stand under the name.
+// On Windows the new file is flushed and takes the name by ReplaceFileW, which keeps the old
+// file's access list, creation time and attributes (a first save: a move written through); a
+// file marked read-only is refused (EACCES); a link is saved through to an existing target
+// only; nothing is rewritten in place, so no safety file is ever made.
 bool WriteWholeFileAtomic(std::string_view path, std::string_view bytes);
 // Saves a generated page the same way without the syncs (a page can be made again; a run that
 // wants its pages on the disk syncs their folders once at its end, see folder_sync.h) and writes
 // a page that is not there yet straight under its name. A symbolic link standing at the page's
 // own path is refused (ELOOP) and the file it points to left alone; links among the folders of
-// the path are followed.
+// the path are followed. On Windows any reparse point at the page's own path (a symbolic link, a
+// junction) is refused so.
 bool WritePageFile(std::string_view path, std::string_view bytes);

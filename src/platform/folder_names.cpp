@@ -31,7 +31,10 @@ template <class TVisit> void ForEachPart(std::string_view path, const TVisit& vi
             ++i;
             continue;
         }
-        i += IsLeadByte(path[i]) && i + 1 < path.size() ? 2 : 1;
+        // A stray lead byte before a delimiter does not hide it.
+        const bool pair = IsLeadByte(path[i]) && i + 1 < path.size() &&
+                          IsTrailByteValue(static_cast<unsigned char>(path[i + 1]));
+        i += pair ? 2 : 1;
     }
 }
 

@@ -14,8 +14,9 @@ enum class TWriteStep {
     SyncFileSystem, // everything written to a file system is forced to the disk
 };
 
-// path is the file or folder of the step as the system names it. An answer of 0 lets the step
-// go on; any other answer is an errno value the step then fails with.
+// path is the file or folder of the step as the system names it (on Windows its full path in
+// CP932). An answer of 0 lets the step go on; any other answer is an errno value the step then
+// fails with.
 using TWriteStepHook = int (*)(TWriteStep step, const char* path);
 
 // Installs the hook for every thread of the process; nullptr removes it.

@@ -1,3 +1,6 @@
+// POSIX only: the base-directory variables, the password database and mode bits decide here;
+// Windows has app_folders_test_windows.cpp.
+
 #include "platform/app_folders.h"
 #include "platform/cp932.h"
 #include "platform/exe_path.h"

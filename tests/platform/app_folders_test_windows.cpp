@@ -1,6 +1,7 @@
 #include "platform/app_folders.h"
 #include "platform/exe_path.h"
 #include "platform/files.h"
+#include "platform/folder_names.h"
 #include "windows_folder.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,16 @@ TEST_F(AppFoldersWindowsTest, AnInstalledCopyUsesTheUsersFolders) {
     EXPECT_TRUE(fs::is_directory(FRoot / L"Roaming" / L"Vellumo" / L"Quastor"));
     EXPECT_EQ(DefaultRunningFolder(), Path("Local\\Vellumo\\Quastor\\"));
     EXPECT_FALSE(fs::exists(FRoot / L"Local"));
+}
+
+// A variable that holds no absolute path names no folder; the shell's answer is taken instead.
+TEST_F(AppFoldersWindowsTest, ARelativeVariableIsPassedOver) {
+    SetExecutablePathForTesting(Path("missing\\quastor.exe"));
+    const ScopedVariable local(L"LOCALAPPDATA", L"relative\\Local");
+    const std::string folder = DefaultRunningFolder();
+    EXPECT_TRUE(IsAbsolutePath(folder)) << folder;
+    EXPECT_TRUE(folder.ends_with("\\Vellumo\\Quastor\\")) << folder;
+    EXPECT_EQ(folder.find("relative"), std::string::npos) << folder;
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+// POSIX only: modes, owners, hard links, links and mounts, which files on Windows do not have;
+// the rules of Windows are in atomic_write_test_windows.cpp.
+//
 // Saving keeps what a user's file is: read-only stays unwritten, links stay links, hard links
 // stay linked, owners stay, long names save again, and a full disk keeps the old bytes.
 

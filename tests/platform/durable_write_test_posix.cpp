@@ -1,3 +1,6 @@
+// POSIX only: unnamed files, flock, fork and folder syncs; the steps of the Windows writer are
+// tested in atomic_write_test_windows.cpp.
+//
 // A user's document reaches the disk before it takes its name, and its name before the save
 // says it succeeded; a page skips both. Temporary files never outlive their save, a safety copy
 // of a hard-linked file can be given back, and a page is never written through a link at its

@@ -4,7 +4,6 @@
 
 #include "platform/cp932.h"
 #include "platform/files.h"
-#include "platform/folder_names.h"
 #include "platform/folder_sync.h"
 #include "platform/write_steps.h"
 #include "windows_folder.h"
@@ -55,6 +54,33 @@ TEST(PathPartsWindows, DelimitersAreFoundOnCharacterBoundaries) {
         EXPECT_EQ(ExtractFileName(c.path), c.name) << Cp932ToUtf8(c.path);
         EXPECT_EQ(IncludeTrailingPathDelimiter(c.path), c.withDelimiter) << Cp932ToUtf8(c.path);
     }
+}
+
+// Every path reaches the system absolute and prefixed, which lifts the length limit; a server's
+// share takes the prefix of its own.
+TEST(LongPaths, ThePrefixFitsTheKindOfPath) {
+    const struct {
+        std::string Path;
+        std::wstring Long;
+    } cases[] = {
+        {"C:\\a\\b.txt", L"\\\\?\\C:\\a\\b.txt"},
+        {"C:/a/./x/../b.txt", L"\\\\?\\C:\\a\\b.txt"},
+        {"\\\\server\\share\\a.txt", L"\\\\?\\UNC\\server\\share\\a.txt"},
+        {"//server/share/a.txt", L"\\\\?\\UNC\\server\\share\\a.txt"},
+        {"\\\\?\\C:\\as\\is", L"\\\\?\\C:\\as\\is"},
+        {Sjis("C:\\表\\ソ.txt"), L"\\\\?\\C:\\\u8868\\\u30BD.txt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LongPath(c.Path), c.Long) << Cp932ToUtf8(c.Path);
+    // A relative path is put below the current folder.
+    wchar_t current[MAX_PATH];
+    const DWORD n = ::GetCurrentDirectoryW(MAX_PATH, current);
+    ASSERT_TRUE(n > 0 && n < MAX_PATH);
+    EXPECT_EQ(LongPath("rel.txt"),
+              L"\\\\?\\" + IncludeTrailingBackslash(std::wstring(current, n)) + L"rel.txt");
+    errno = 0;
+    EXPECT_EQ(LongPath("bad\x81"), L"");
+    EXPECT_EQ(errno, EINVAL);
 }
 
 // Folder and file names whose last byte is 0x5C, written with either delimiter, name the same
@@ -112,46 +138,6 @@ TEST_F(FilesWindowsTest, PathsLongerThanTheOldLimitWork) {
     EXPECT_FALSE(FileExists(file));
     EXPECT_TRUE(DeleteFile(file + "2"));
     EXPECT_FALSE(FileExists(file + "2"));
-}
-
-TEST(FolderNamesWindows, NamesOfOneFolderGetOneKey) {
-    const struct {
-        std::string Folder;
-        std::string Key;
-    } cases[] = {
-        {"C:\\out\\a", "C:\\out\\a"},
-        {"C:/out//a/", "C:\\out\\a"},
-        {"C:\\out\\.\\a\\\\", "C:\\out\\a"},
-        {"\\\\server\\share\\a", "\\\\server\\share\\a"},
-        {"//server//share/a", "\\\\server\\share\\a"},
-        {".\\out\\a", "out\\a"},
-        {"C:\\x\\..\\a", "C:\\x\\..\\a"},
-        // "\" as the trail byte of "ソ" and "表" delimits nothing.
-        {Sjis("C:\\ソ\\表\\"), Sjis("C:\\ソ\\表")},
-        {Sjis("ソ表/ソ"), Sjis("ソ表\\ソ")},
-    };
-    for (const auto& c : cases) {
-        std::string key = "kept:";
-        AppendFolderKey(key, c.Folder);
-        EXPECT_EQ(key, "kept:" + c.Key) << Cp932ToUtf8(c.Folder);
-    }
-}
-
-TEST(FolderNamesWindows, AbsoluteIsFromADriveOrAServer) {
-    for (const char* absolute : {"C:\\srv", "c:/srv", "\\\\server\\share", "//server/share"})
-        EXPECT_TRUE(IsAbsolutePath(absolute)) << absolute;
-    for (const char* relative : {"", "srv", ".\\srv", "..\\srv", "C:srv", "\\srv", " C:\\srv"})
-        EXPECT_FALSE(IsAbsolutePath(relative)) << relative;
-}
-
-TEST(FolderNamesWindows, CurrentFolderEndsInTheDelimiter) {
-    const std::string current = CurrentFolder();
-    ASSERT_FALSE(current.empty());
-    EXPECT_EQ(current.back(), '\\');
-    wchar_t system[MAX_PATH];
-    const DWORD n = ::GetCurrentDirectoryW(MAX_PATH, system);
-    ASSERT_TRUE(n > 0 && n < MAX_PATH);
-    EXPECT_EQ(WidePath(current), IncludeTrailingBackslash(std::wstring(system, n)));
 }
 
 std::vector<TWriteStep> SyncSteps;

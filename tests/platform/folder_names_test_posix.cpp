@@ -1,3 +1,6 @@
+// POSIX only in its answers: "/" alone delimits and a path is absolute from "/"; Windows has
+// folder_names_test_windows.cpp.
+
 #include "platform/folder_names.h"
 
 #include "platform/cp932.h"
