@@ -2,6 +2,7 @@
 
 #include "platform/cp932.h"
 #include "platform/system_error.h"
+#include "platform/terminal.h"
 
 #include <cerrno>
 
@@ -94,6 +95,16 @@ void WriteConsoleUtf8(std::FILE* stream, std::string_view utf8) {
     const TStreamState& state = StateOf(stream);
     if (state.Closed || state.Error != 0)
         return;
+    // A Windows console shows the text right whatever its code page when handed it wide.
+    if (WriteTerminalUtf8(stream, utf8))
+        return;
+    // Redirected output of a console that reads CP932 is read back in CP932 (type, findstr,
+    // a batch file), so it is written so; the conversion back is lossless.
+    std::string cp932;
+    if (ConsoleWantsCp932()) {
+        cp932 = Utf8ToCp932(utf8);
+        utf8 = cp932;
+    }
     errno = 0;
     if (std::fwrite(utf8.data(), 1, utf8.size(), stream) != utf8.size())
         Failed(stream, errno);

@@ -5,7 +5,8 @@
 #include <string_view>
 
 // The system's texts are CP932 with CR LF; a terminal, a pipe or a log file here expects UTF-8
-// with LF. Texts are converted at this edge and nowhere else.
+// with LF. Texts are converted at this edge and nowhere else. On Windows a console is handed
+// the text wide, and redirected output follows the console's code page (CP932 or UTF-8).
 std::string ToConsoleText(std::string_view cp932);
 
 // Writes the text converted, as it is (no line break added). A stream whose reader went away
