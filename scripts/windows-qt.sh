@@ -68,9 +68,10 @@ fi
 # Debian's source leaves out the Wacom tablet headers (their licence forbids changes), so the
 # tablet events go; the Windows plugin uses them for nothing else.
 # Off as well: what the window does not use (OpenGL, Vulkan, SQL, network, D-Bus, printing, XML,
-# concurrent, JPEG), the Direct2D platform plugin (it compiles the whole windows plugin a second
-# time) and what Windows does without (ICU, FreeType, fontconfig, zstd, pkg-config). The
-# third-party libraries Qt needs are its bundled copies: the cross compiler has none to offer.
+# concurrent, JPEG) and what Windows does without (ICU, FreeType, fontconfig, zstd, pkg-config).
+# Direct2D stays on although nothing draws with it: Qt 6.4 builds its DirectWrite font engine and
+# font database only along with it, and the windows plugin cannot link without them.
+# The third-party libraries Qt needs are its bundled copies: the cross compiler has none to offer.
 qt_options=(
     -DBUILD_SHARED_LIBS=OFF
     -DCMAKE_BUILD_TYPE=Release
@@ -80,7 +81,6 @@ qt_options=(
     -DFEATURE_opengl=OFF
     -DINPUT_opengl=no
     -DFEATURE_vulkan=OFF
-    -DFEATURE_direct2d=OFF
     -DFEATURE_sql=OFF
     -DFEATURE_network=OFF
     -DFEATURE_dbus=OFF
@@ -127,11 +127,13 @@ fi
 
 step "Build quastor.exe"
 # Qt's own toolchain file adds the prefix to the cross compiler's search root and names the host
-# tools; it loads the project's toolchain file first.
+# tools; it loads the project's toolchain file first. Only the program is built here: the
+# tests have their own cross-build.
 "${low[@]}" cmake -G Ninja -S "$repo" -B "$build_quastor" \
     -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DQUASTOR_WINDOW=ON >"$work/configure-quastor.log" 2>&1 ||
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DQUASTOR_WINDOW=ON -DQUASTOR_BUILD_TESTS=OFF >"$work/configure-quastor.log" 2>&1 ||
     fail "configuring the project failed, see $work/configure-quastor.log"
 "${low[@]}" cmake --build "$build_quastor" --target quastor --parallel "$jobs" ||
     fail "building quastor.exe failed"
