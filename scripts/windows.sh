@@ -19,13 +19,14 @@ export WINEPREFIX=$PWD/$build/wine
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
 mkdir -p "$build"
+trap 'wineserver -k 2>/dev/null || true' EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "Making the wine prefix"
     wineboot --init >/dev/null 2>&1
 fi
-# One wine server for every start of the test run, ended with the script.
-wineserver --persistent=60
-trap 'wineserver -k 2>/dev/null || true' EXIT
+# One wine server for every start of the test run, ended with the script. It answers 2 when
+# one already runs for the prefix (wineboot's, still there for a few seconds), which serves.
+wineserver --persistent=60 || [ $? -eq 2 ]
 
 # The pages are compared with those of the Linux build's quastor-batch.
 if [ ! -x "$linux_build/src/app/quastor-batch" ]; then
