@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,9 +24,12 @@ struct TSeen {
     std::string Path;
 };
 
+// Pages are written by several threads at once, so the record is shared under a lock.
+std::mutex SeenLock;
 std::vector<TSeen> Seen;
 
 int Record(TWriteStep step, const char* path) {
+    const std::lock_guard<std::mutex> lock(SeenLock);
     Seen.push_back({step, path});
     return 0;
 }
