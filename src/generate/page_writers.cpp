@@ -118,8 +118,26 @@ void TPageWriters::Publish(TQueue& queue) {
     if (queue.Published == queue.Pushed)
         return;
     queue.Published = queue.Pushed;
-    queue.Tail.store(queue.Published, std::memory_order_release);
-    WakeOne(queue.Tail);
+    // Sequentially consistent with the writer's own flag: either it sees the new tail before it
+    // sleeps, or the builder sees that it sleeps.
+    queue.Tail.store(queue.Published, std::memory_order_seq_cst);
+    if (queue.Sleeping.load(std::memory_order_seq_cst) != 0)
+        WakeOne(queue.Tail);
+}
+
+void TPageWriters::Await(std::uint64_t step) {
+    // Each writer writes its steps in order, so once the latest step up to this one that is not
+    // written yet is, the others most likely are too; waiting for the oldest instead would wake
+    // the builder for every page of the writer that is behind.
+    while (step > FTaken && FSlots[step % FCapacity].Done.load(std::memory_order_acquire) != 0)
+        --step;
+    const std::size_t item = step % FCapacity;
+    std::atomic<std::uint32_t>& done = FSlots[item].Done;
+    // Sequentially consistent with the writer's end of a step, as in Publish.
+    FAwaited.store(item, std::memory_order_seq_cst);
+    if (done.load(std::memory_order_seq_cst) == 0)
+        WaitWhileEqual(done, 0);
+    FAwaited.store(NoSlot, std::memory_order_relaxed);
 }
 
 void TPageWriters::PublishAll() {
@@ -133,7 +151,10 @@ void TPageWriters::Work(TQueue& queue) {
     for (;;) {
         std::uint32_t tail = queue.Tail.load(std::memory_order_acquire);
         while (head == tail) {
-            WaitWhileEqual(queue.Tail, tail);
+            queue.Sleeping.store(1, std::memory_order_seq_cst);
+            if (queue.Tail.load(std::memory_order_seq_cst) == tail)
+                WaitWhileEqual(queue.Tail, tail);
+            queue.Sleeping.store(0, std::memory_order_relaxed);
             tail = queue.Tail.load(std::memory_order_acquire);
         }
         for (; head != tail; ++head) {
@@ -142,8 +163,9 @@ void TPageWriters::Work(TQueue& queue) {
                 return;
             TSlot& slot = FSlots[item];
             slot.Job.Write(scratch);
-            slot.Done.store(1, std::memory_order_release);
-            WakeOne(slot.Done);
+            slot.Done.store(1, std::memory_order_seq_cst);
+            if (FAwaited.load(std::memory_order_seq_cst) == item)
+                WakeOne(slot.Done);
         }
     }
 }

@@ -87,12 +87,17 @@ private:
         std::unique_ptr<std::size_t[]> Items;
         // Written by the builder alone, read by the writer.
         std::atomic<std::uint32_t> Tail{0};
+        // Set by the writer while it sleeps on Tail, so that the builder wakes it only then.
+        std::atomic<std::uint32_t> Sleeping{0};
         std::uint32_t Published = 0;
         std::uint32_t Pushed = 0;
         std::thread Thread;
     };
 
     void Work(TQueue& queue);
+    // Sleeps until every step up to this one is written, or at least the latest of them that
+    // was not; the builder's only way to sleep.
+    void Await(std::uint64_t step);
     void Push(TQueue& queue, std::size_t item);
     void Publish(TQueue& queue);
     void PublishAll();
@@ -115,6 +120,10 @@ private:
     // Steps claimed and taken back, counted by the builder alone.
     std::uint64_t FClaimed = 0;
     std::uint64_t FTaken = 0;
+    // The slot whose step the builder sleeps on (NoSlot: none), so that a writer wakes it only
+    // for that step rather than asking the system at every page.
+    static constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
+    std::atomic<std::size_t> FAwaited{NoSlot};
     // The bytes of the pages on their way, counted by the builder alone.
     std::size_t FBytes = 0;
     // The folder's key, for a folder spelled otherwise than its key.
@@ -137,11 +146,12 @@ template <class TDone> void TPageWriters::TakeDone(TDone& done) {
 template <class TDone> TPageJob& TPageWriters::Claim(TDone&& done) {
     TakeDone(done);
     if (Full()) {
-        // The writers get what is queued, and the builder waits until half of it is written,
-        // so that it does not wake for every page.
+        // The writers get what is queued, and the builder sleeps until half of it is written:
+        // it waits for the step that brings the count down to half, not for every page.
         PublishAll();
         while (!HalfEmpty()) {
-            WaitWhileEqual(Oldest().Done, 0);
+            const std::uint64_t steps = FClaimed - FTaken;
+            Await(steps > FCapacity / 2 ? FClaimed - FCapacity / 2 - 1 : FTaken);
             TakeDone(done);
         }
     }
@@ -151,7 +161,7 @@ template <class TDone> TPageJob& TPageWriters::Claim(TDone&& done) {
 template <class TDone> void TPageWriters::Finish(TDone&& done) {
     PublishAll();
     while (FTaken < FClaimed) {
-        WaitWhileEqual(Oldest().Done, 0);
+        Await(FClaimed - 1);
         TakeDone(done);
     }
 }
