@@ -157,6 +157,7 @@ void FileModeCase(const fs::path& parent, const char* title) {
         const char* Name;
         std::function<double()> Run;
         double Best = 1e9;
+        std::vector<double> Rounds{};
     };
     TSide sides[] = {
         {"engine", [&] { return RunEngine(siteList, rootName, LinkTemplate, 10, false, store); }},
@@ -175,9 +176,20 @@ void FileModeCase(const fs::path& parent, const char* title) {
             const TCpuTime cpu = CpuTime() - start;
             std::printf(" %s %.3f s (%.3f + %.3f);", side.Name, seconds, cpu.User, cpu.System);
             side.Best = std::min(side.Best, seconds);
+            side.Rounds.push_back(seconds);
         }
         std::printf("\n");
     }
+    // The floors themselves move by a third from round to round on a shared machine, so the
+    // ratio within each round, whose sides ran one after the other, is told too: its median
+    // does not hang on one lucky round of either side.
+    const auto medianRatio = [](const TSide& a, const TSide& b) {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < a.Rounds.size(); ++i)
+            ratios.push_back(a.Rounds[i] / b.Rounds[i]);
+        std::sort(ratios.begin(), ratios.end());
+        return ratios[ratios.size() / 2];
+    };
     const double engine = sides[0].Best;
     const double single = sides[1].Best;
     const double floor = sides[2].Best;
@@ -186,9 +198,11 @@ void FileModeCase(const fs::path& parent, const char* title) {
                 "  engine %.3f s, engine --jobs 1 %.3f s, floor %.3f s, floor on %u threads "
                 "%.3f s\n"
                 "  engine / floor %.2f (target 0.9), engine / threaded floor %.2f (target 1.3), "
-                "--jobs 1 / floor %.2f\n",
+                "--jobs 1 / floor %.2f\n"
+                "  median of the rounds' own ratios: %.2f, %.2f, %.2f\n",
                 title, Sites, Rounds, threads, engine, single, floor, threads, threaded,
-                engine / floor, engine / threaded, single / floor);
+                engine / floor, engine / threaded, single / floor, medianRatio(sides[0], sides[2]),
+                medianRatio(sides[0], sides[3]), medianRatio(sides[1], sides[2]));
     fs::remove_all(root);
 }
 
