@@ -13,16 +13,6 @@ DWORD Attributes(std::string_view path) {
     return wide.empty() ? Missing : ::GetFileAttributesW(wide.c_str());
 }
 
-// Where the root of a prefixed path ends: after "\\?\C:\" or "\\?\UNC\server\share\".
-std::size_t RootLength(const std::wstring& path) {
-    constexpr std::wstring_view unc = L"\\\\?\\UNC\\";
-    if (!path.starts_with(unc))
-        return 7;
-    const std::size_t server = path.find(L'\\', unc.size());
-    const std::size_t share = server == std::wstring::npos ? server : path.find(L'\\', server + 1);
-    return share == std::wstring::npos ? path.size() : share + 1;
-}
-
 bool MakeFolders(const std::wstring& path) {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes != Missing) {

@@ -50,16 +50,6 @@ bool MayCreateIn(const std::wstring& folder) {
     return !checked || allowed != FALSE;
 }
 
-// Where the root of a prefixed path ends: after "\\?\C:\" or "\\?\UNC\server\share\".
-std::size_t RootLength(const std::wstring& path) {
-    constexpr std::wstring_view unc = L"\\\\?\\UNC\\";
-    if (!path.starts_with(unc))
-        return 7;
-    const std::size_t server = path.find(L'\\', unc.size());
-    const std::size_t share = server == std::wstring::npos ? server : path.find(L'\\', server + 1);
-    return share == std::wstring::npos ? path.size() : share + 1;
-}
-
 // The map's key for a wide path: its bytes, which keep every character apart.
 std::string Key(const std::wstring& path) {
     return std::string(reinterpret_cast<const char*>(path.data()), path.size() * sizeof(wchar_t));

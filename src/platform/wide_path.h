@@ -25,6 +25,10 @@ std::wstring LongWidePath(const std::wstring& wide);
 // never a look-alike that could name another file.
 std::string NarrowText(std::wstring_view wide);
 
+// Where the root of a prefixed path ends: after "\\?\C:\" or "\\?\UNC\server\share\"; a
+// folder is never cut shorter than that.
+std::size_t RootLength(const std::wstring& path);
+
 // The path as a person reads it: the long-path prefix taken off.
 std::wstring WithoutLongPrefix(const std::wstring& path);
 

@@ -60,6 +60,14 @@ std::wstring LongPath(std::string_view cp932) {
     return wide.empty() ? wide : LongWidePath(wide);
 }
 
+std::size_t RootLength(const std::wstring& path) {
+    if (!path.starts_with(LongUncPrefix))
+        return LongPrefix.size() + 3; // the drive, its colon and a delimiter
+    const std::size_t server = path.find(L'\\', LongUncPrefix.size());
+    const std::size_t share = server == std::wstring::npos ? server : path.find(L'\\', server + 1);
+    return share == std::wstring::npos ? path.size() : share + 1;
+}
+
 std::wstring WithoutLongPrefix(const std::wstring& path) {
     if (path.starts_with(LongUncPrefix))
         return std::wstring(L"\\\\").append(path, LongUncPrefix.size());
