@@ -208,6 +208,7 @@ private:
         }
         FPath.assign(folder).append(FStem);
         const std::size_t base = FPath.size();
+        const std::size_t writer = FWriters ? FWriters->WriterOf(folder) : 0;
         for (int page = 1; page <= FInput.PagesPerSite; ++page) {
             const std::string_view text = FBuilder.Build(line, FRandom, ComingPages(line, page));
             // The pages after the first are drawn only for a site whose folder is there; a
@@ -229,7 +230,7 @@ private:
             job.Line = line;
             job.Page = page;
             job.Url = url;
-            Submit(job, folder);
+            Submit(job, writer);
             // Without writer threads the outcome is known at once, and a first page whose
             // folder could not be made ends its site as before its other pages are drawn.
             if (!FWriters && FFolderFailed) {
@@ -250,9 +251,9 @@ private:
         return job;
     }
 
-    void Submit(TPageJob& job, std::string_view folder) {
+    void Submit(TPageJob& job, std::size_t writer) {
         if (FWriters) {
-            FWriters->Submit(job, folder);
+            FWriters->Submit(job, writer);
             return;
         }
         if (job.IsPage)
@@ -270,7 +271,8 @@ private:
         job.EndsSite = true;
         job.Line = line;
         job.Folder = FFolder;
-        Submit(job, FFolder);
+        // Not a page: no writer takes it.
+        Submit(job, 0);
     }
 
     void TakeOutcome(const TPageJob& job) {

@@ -1,13 +1,11 @@
 #include "generate/page_writers.h"
 
 #include "docs/text_files.h"
-#include "platform/casefold.h"
 #include "platform/files.h"
 #include "platform/folder_names.h"
 
 #include <bit>
 #include <cerrno>
-#include <functional>
 
 namespace {
 
@@ -79,7 +77,7 @@ TPageWriters::~TPageWriters() {
         queue->Thread.join();
 }
 
-void TPageWriters::Submit(TPageJob& job, std::string_view folder) {
+void TPageWriters::Submit(TPageJob& job, std::size_t writer) {
     const std::size_t item = (FClaimed - 1) % FCapacity;
     if (!job.IsPage) {
         FSlots[item].Done.store(1, std::memory_order_release);
@@ -90,7 +88,7 @@ void TPageWriters::Submit(TPageJob& job, std::string_view folder) {
         job.Text = job.OwnText;
     }
     FBytes += job.OwnText.size();
-    Push(*FQueues[WriterOf(folder)], item);
+    Push(*FQueues[writer], item);
 }
 
 std::size_t TPageWriters::WriterOf(std::string_view folder) {
@@ -100,11 +98,7 @@ std::size_t TPageWriters::WriterOf(std::string_view folder) {
         AppendFolderKey(FFolderKey, folder);
         key = FFolderKey;
     }
-#ifdef _WIN32
-    return HashIgnoreCase(key) % FQueues.size();
-#else
-    return std::hash<std::string_view>{}(key) % FQueues.size();
-#endif
+    return HashFolderKey(key) % FQueues.size();
 }
 
 void TPageWriters::Push(TQueue& queue, std::size_t item) {

@@ -69,15 +69,14 @@ public:
     // The next free step, once one is: until then the outcomes of the earliest steps are
     // handed to done, in order. The step is the caller's until Submit.
     template <class TDone> TPageJob& Claim(TDone&& done);
-    // Hands the step claimed last to the writer of its folder (a page) or straight back (not a
-    // page).
-    void Submit(TPageJob& job, std::string_view folder);
+    // The writer of a folder's pages, worked out once for all the pages of a site.
+    std::size_t WriterOf(std::string_view folder);
+    // Hands the step claimed last to the writer (a page) or straight back (not a page).
+    void Submit(TPageJob& job, std::size_t writer);
     // Waits for every step and hands the outcomes to done, in order.
     template <class TDone> void Finish(TDone&& done);
 
 private:
-    // The writer of a folder's pages.
-    std::size_t WriterOf(std::string_view folder);
     struct TSlot {
         TPageJob Job;
         std::atomic<std::uint32_t> Done{0};

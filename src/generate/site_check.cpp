@@ -449,7 +449,7 @@ private:
             Add(line, fields.FolderColumn, Folder, TCheckSeverity::Warning,
                 FTexts.Relative + FCurrentFolder + FFolder);
         }
-        FFolders.push_back(ExactKeyHash(FolderKeyOf(FFolder, belowRunningFolder)));
+        FFolders.push_back(LineKeyHash(HashFolderKey(FolderKeyOf(FFolder, belowRunningFolder))));
         switch (FProber.Probe(FFolder)) {
         case TFolderProbe::NotCreatable:
             Add(line, fields.FolderColumn, Folder, TCheckSeverity::Error,
@@ -494,7 +494,8 @@ private:
                      AppendFolderKey(key, folder);
                      return key;
                  },
-                 exact, FSearchRoom)) {
+                 [](const std::string&a, const std::string&b) { return SameFolderKey(a, b); },
+                 FSearchRoom)) {
             const TFields fields = fieldsOf(index);
             ExpandFolder(fields.RawFolder, FFolder);
             Add(index + 1, fields.FolderColumn, SameFolder, TCheckSeverity::Error,

@@ -1,5 +1,6 @@
 #include "platform/folder_names.h"
 
+#include "platform/casefold.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
 #ifdef _WIN32
@@ -7,6 +8,7 @@
 #endif
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace {
@@ -94,6 +96,22 @@ bool IsFolderKey(std::string_view folder) {
         start = i + 1;
     }
     return true;
+}
+
+bool SameFolderKey(std::string_view a, std::string_view b) {
+#ifdef _WIN32
+    return SameTextIgnoreCase(a, b);
+#else
+    return a == b;
+#endif
+}
+
+std::size_t HashFolderKey(std::string_view key) {
+#ifdef _WIN32
+    return HashIgnoreCase(key);
+#else
+    return std::hash<std::string_view>{}(key);
+#endif
 }
 
 std::string CurrentFolder() {

@@ -21,5 +21,10 @@ void AppendFolderKey(std::string& key, std::string_view folder);
 // folder of a list; false for "/", "." and the empty folder, which are left to it.
 bool IsFolderKey(std::string_view folder);
 
+// Whether two folder keys name one folder, as far as their text can tell, and a hash that agrees
+// with it: on Windows names that differ in letter case only are one folder.
+bool SameFolderKey(std::string_view a, std::string_view b);
+std::size_t HashFolderKey(std::string_view key);
+
 // The process's current folder (CP932), ending in the delimiter; empty when it cannot be told.
 std::string CurrentFolder();

@@ -50,6 +50,12 @@ const std::vector<std::string> HalfCharacterFolder = {"4:E@34", "4:E"};
 #else
 const std::vector<std::string> HalfCharacterFolder = {"4:E@34"};
 #endif
+// Names that differ in letter case only are one folder on Windows and two here.
+#ifdef _WIN32
+const std::vector<std::string> FolderInOtherCase = {"2:E"};
+#else
+const std::vector<std::string> FolderInOtherCase = {};
+#endif
 
 std::string Summary(const std::vector<TCheckFinding>& findings,
                     const std::vector<std::string>& expected = {}) {
@@ -144,6 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
         TCheckCase{"SameFilesThroughDotParts",
                    "A,a,,{$RunningFolder}out/a\r\nB,b,,{$RunningFolder}./out/./a/.\r\n",
                    {"2:E"}},
+        TCheckCase{"FolderInOtherCase",
+                   "A,a,,{$RunningFolder}out/Site\r\nB,b,,{$RunningFolder}OUT/site\r\n",
+                   FolderInOtherCase},
         TCheckCase{"DotDotIsAnotherFolder",
                    "A,a,,{$RunningFolder}out/a\r\nB,b,,{$RunningFolder}out/x/../a\r\n",
                    {}},
