@@ -22,3 +22,10 @@ std::string ConfigFolder();
 // What "{$RunningFolder}" stands for in a site list, ending in the path delimiter: the
 // executable's folder for a portable copy, the user's data folder for an installed one.
 std::string DefaultRunningFolder();
+
+// What each system says, under the rules above; for app_folders.cpp alone. Whether this user may
+// make files in the folder; the installed copy's configuration folder (made when missing) and
+// data folder, each ending in the delimiter.
+bool UserMayWriteFolder(const std::string& folder);
+std::string InstalledConfigFolder();
+std::string InstalledDataFolder();

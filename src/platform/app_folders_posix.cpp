@@ -1,7 +1,6 @@
 #include "platform/app_folders.h"
 
 #include "platform/cp932.h"
-#include "platform/exe_path.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -30,22 +29,6 @@ bool InGroup(gid_t group) {
     const int filled = ::getgroups(count, groups.data());
     return filled > 0 &&
            std::find(groups.begin(), groups.begin() + filled, group) != groups.begin() + filled;
-}
-
-// access() alone would not do: the superuser passes it for every folder, yet a program folder
-// made read-only for everyone must make an installed copy for the superuser too. It still has
-// its say for read-only mounts and access lists, which the mode bits do not show.
-bool UserMayWrite(const std::string& folder) {
-    const std::string native = Cp932ToUtf8(folder);
-    struct stat info {};
-    if (native.empty() || ::stat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return false;
-    if (::faccessat(AT_FDCWD, native.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        return false;
-    const mode_t bit = info.st_uid == ::geteuid() ? S_IWUSR
-                       : InGroup(info.st_gid)     ? S_IWGRP
-                                                  : S_IWOTH;
-    return (info.st_mode & bit) != 0;
 }
 
 // A program started without HOME (a service, an emptied environment) still belongs to a user;
@@ -90,27 +73,31 @@ void CreatePrivateFolders(const std::string& folder) {
     }
 }
 
-std::string ExecutableFolder() {
-    return ExtractFilePath(ExecutablePath());
-}
-
 } // namespace
 
-bool IsPortableCopy() {
-    return UserMayWrite(ExecutableFolder());
+// access() alone would not do: the superuser passes it for every folder, yet a program folder
+// made read-only for everyone must make an installed copy for the superuser too. It still has
+// its say for read-only mounts and access lists, which the mode bits do not show.
+bool UserMayWriteFolder(const std::string& folder) {
+    const std::string native = Cp932ToUtf8(folder);
+    struct stat info {};
+    if (native.empty() || ::stat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    if (::faccessat(AT_FDCWD, native.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return false;
+    const mode_t bit = info.st_uid == ::geteuid() ? S_IWUSR
+                       : InGroup(info.st_gid)     ? S_IWGRP
+                                                  : S_IWOTH;
+    return (info.st_mode & bit) != 0;
 }
 
-std::string ConfigFolder() {
-    if (IsPortableCopy())
-        return ExecutableFolder();
+std::string InstalledConfigFolder() {
     std::string folder = AppFolderBelow(XdgBase("XDG_CONFIG_HOME", "/.config"));
     CreatePrivateFolders(folder);
     return folder;
 }
 
-std::string DefaultRunningFolder() {
-    if (IsPortableCopy())
-        return ExecutableFolder();
-    // Not created here: generation creates every site's folder with its parents.
+// Not created here: generation creates every site's folder with its parents.
+std::string InstalledDataFolder() {
     return AppFolderBelow(XdgBase("XDG_DATA_HOME", "/.local/share"));
 }

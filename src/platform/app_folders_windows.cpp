@@ -1,6 +1,5 @@
 #include "platform/app_folders.h"
 
-#include "platform/exe_path.h"
 #include "platform/files.h"
 #include "platform/wide_path.h"
 
@@ -10,37 +9,6 @@
 #include <string>
 
 namespace {
-
-std::string ExecutableFolder() {
-    return ExtractFilePath(ExecutablePath());
-}
-
-// The access lists of a folder, its volume and the virtualisation of program folders all have
-// their say in whether a file can be made there, so the only sure answer is to make one: a probe
-// under a name no other process uses, gone again as its handle closes.
-bool UserMayWrite(const std::string& folder) {
-    const std::wstring wide = LongPath(folder);
-    if (wide.empty())
-        return false;
-    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-        return false;
-    static std::atomic<unsigned> counter{0};
-    std::wstring probe = wide;
-    if (probe.back() != L'\\')
-        probe += L'\\';
-    probe.append(L".quastor-probe-")
-        .append(std::to_wstring(::GetCurrentProcessId()))
-        .append(L"-")
-        .append(std::to_wstring(counter.fetch_add(1)));
-    const HANDLE file = ::CreateFileW(
-        probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-        FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    ::CloseHandle(file);
-    return true;
-}
 
 // The variable when it holds an absolute path, as Windows sets it for every user; the shell's
 // answer for a process started without it.
@@ -80,22 +48,41 @@ std::string AppFolderBelow(std::wstring base) {
 
 } // namespace
 
-bool IsPortableCopy() {
-    return UserMayWrite(ExecutableFolder());
+// The access lists of a folder, its volume and the virtualisation of program folders all have
+// their say in whether a file can be made there, so the only sure answer is to make one: a probe
+// under a name no other process uses, gone again as its handle closes.
+bool UserMayWriteFolder(const std::string& folder) {
+    const std::wstring wide = LongPath(folder);
+    if (wide.empty())
+        return false;
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        return false;
+    static std::atomic<unsigned> counter{0};
+    std::wstring probe = wide;
+    if (probe.back() != L'\\')
+        probe += L'\\';
+    probe.append(L".quastor-probe-")
+        .append(std::to_wstring(::GetCurrentProcessId()))
+        .append(L"-")
+        .append(std::to_wstring(counter.fetch_add(1)));
+    const HANDLE file = ::CreateFileW(
+        probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(file);
+    return true;
 }
 
-std::string ConfigFolder() {
-    if (IsPortableCopy())
-        return ExecutableFolder();
+std::string InstalledConfigFolder() {
     std::string folder = AppFolderBelow(KnownFolder(L"APPDATA", FOLDERID_RoamingAppData));
     // A failure shows where the first file is written, and its failure is reported.
     ForceDirectories(folder);
     return folder;
 }
 
-std::string DefaultRunningFolder() {
-    if (IsPortableCopy())
-        return ExecutableFolder();
-    // Not created here: generation creates every site's folder with its parents.
+// Not created here: generation creates every site's folder with its parents.
+std::string InstalledDataFolder() {
     return AppFolderBelow(KnownFolder(L"LOCALAPPDATA", FOLDERID_LocalAppData));
 }

@@ -6,3 +6,6 @@
 // files kept beside the executable never land beside the test binary.
 std::string ExecutablePath();
 void SetExecutablePathForTesting(std::string path);
+
+// The path as the system tells it, whatever a test said; for ExecutablePath alone.
+std::string SystemExecutablePath();

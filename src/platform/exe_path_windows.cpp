@@ -2,18 +2,7 @@
 
 #include "platform/wide_path.h"
 
-#include <optional>
-
-namespace {
-std::optional<std::string>& PathOverride() {
-    static std::optional<std::string> path;
-    return path;
-}
-} // namespace
-
-std::string ExecutablePath() {
-    if (PathOverride())
-        return *PathOverride();
+std::string SystemExecutablePath() {
     // The call cuts a path longer than the buffer short and says so only by filling it.
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -26,8 +15,4 @@ std::string ExecutablePath() {
         }
         path.resize(path.size() * 2);
     }
-}
-
-void SetExecutablePathForTesting(std::string path) {
-    PathOverride() = std::move(path);
 }
