@@ -494,8 +494,7 @@ private:
                      AppendFolderKey(key, folder);
                      return key;
                  },
-                 [](const std::string&a, const std::string&b) { return SameFolderKey(a, b); },
-                 FSearchRoom)) {
+                 SameFolderKey, FSearchRoom)) {
             const TFields fields = fieldsOf(index);
             ExpandFolder(fields.RawFolder, FFolder);
             Add(index + 1, fields.FolderColumn, SameFolder, TCheckSeverity::Error,
