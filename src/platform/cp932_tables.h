@@ -28,3 +28,18 @@ struct Cp932Tables {
 };
 
 std::unique_ptr<Cp932Tables> BuildCp932Tables();
+
+// The system's own converter for code page 932, one character at a time; for BuildCp932Tables
+// alone, which builds the same tables from it on every system.
+class TSystemCodePage {
+public:
+    virtual ~TSystemCodePage() = default;
+    // The code point of one character's bytes; kInvalid when the converter gives none.
+    virtual char32_t Decode(const char* bytes, int length) = 0;
+    // The bytes of a code point (one or two) written to out; 0 when the code page has no exact
+    // form of it (a best-fit guess, which would turn "é" into "e", is none).
+    virtual int Encode(char32_t cp, char* out) = 0;
+};
+
+// Null when the system has no converter for the code page.
+std::unique_ptr<TSystemCodePage> OpenSystemCodePage();
