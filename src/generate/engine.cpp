@@ -208,7 +208,7 @@ private:
         }
         FPath.assign(folder).append(FStem);
         const std::size_t base = FPath.size();
-        const std::size_t writer = FWriters ? FWriters->WriterOf(folder) : 0;
+        const std::size_t route = FWriters ? FWriters->RouteOf(folder) : 0;
         for (int page = 1; page <= FInput.PagesPerSite; ++page) {
             const std::string_view text = FBuilder.Build(line, FRandom, ComingPages(line, page));
             // The pages after the first are drawn only for a site whose folder is there; a
@@ -230,7 +230,7 @@ private:
             job.Line = line;
             job.Page = page;
             job.Url = url;
-            Submit(job, writer);
+            Submit(job, route);
             // Without writer threads the outcome is known at once, and a first page whose
             // folder could not be made ends its site as before its other pages are drawn.
             if (!FWriters && FFolderFailed) {
@@ -251,9 +251,9 @@ private:
         return job;
     }
 
-    void Submit(TPageJob& job, std::size_t writer) {
+    void Submit(TPageJob& job, std::size_t route) {
         if (FWriters) {
-            FWriters->Submit(job, writer);
+            FWriters->Submit(job, route);
             return;
         }
         if (job.IsPage)

@@ -58,7 +58,7 @@ void TPageJob::Write(std::string& scratch) {
 
 TPageWriters::TPageWriters(int writers, std::size_t capacity)
     : FCapacity(capacity), FQueueMask(static_cast<std::uint32_t>(std::bit_ceil(capacity + 1) - 1)),
-      FSlots(std::make_unique<TSlot[]>(capacity)) {
+      FSlots(std::make_unique<TSlot[]>(capacity)), FRoutes(std::bit_ceil(capacity * 4)) {
     for (int i = 0; i < writers; ++i) {
         auto queue = std::make_unique<TQueue>();
         queue->Items = std::make_unique<std::size_t[]>(FQueueMask + 1);
@@ -77,7 +77,7 @@ TPageWriters::~TPageWriters() {
         queue->Thread.join();
 }
 
-void TPageWriters::Submit(TPageJob& job, std::size_t writer) {
+void TPageWriters::Submit(TPageJob& job, std::size_t route) {
     const std::size_t item = (FClaimed - 1) % FCapacity;
     if (!job.IsPage) {
         FSlots[item].Done.store(1, std::memory_order_release);
@@ -88,23 +88,44 @@ void TPageWriters::Submit(TPageJob& job, std::size_t writer) {
         job.Text = job.OwnText;
     }
     FBytes += job.OwnText.size();
-    Push(*FQueues[writer], item);
+    TRoute& way = FRoutes[route];
+    // Every page that went this way is written and taken back: any writer will do.
+    if (way.Until <= FTaken)
+        way.Writer = LeastBusyWriter();
+    way.Until = FClaimed;
+    Push(*FQueues[way.Writer], item);
 }
 
-std::size_t TPageWriters::WriterOf(std::string_view folder) {
+std::size_t TPageWriters::LeastBusyWriter() const {
+    std::size_t best = 0;
+    std::uint32_t least = UINT32_MAX;
+    for (std::size_t i = 0; i < FQueues.size(); ++i) {
+        const TQueue& queue = *FQueues[i];
+        const std::uint32_t left = queue.Pushed - queue.Head.load(std::memory_order_relaxed);
+        if (left < least) {
+            least = left;
+            best = i;
+        }
+    }
+    return best;
+}
+
+std::size_t TPageWriters::RouteOf(std::string_view folder) {
     std::string_view key = folder;
     if (!IsFolderKey(folder)) {
         FFolderKey.clear();
         AppendFolderKey(FFolderKey, folder);
         key = FFolderKey;
     }
-    return HashFolderKey(key) % FQueues.size();
+    return HashFolderKey(key) & (FRoutes.size() - 1);
 }
 
 void TPageWriters::Push(TQueue& queue, std::size_t item) {
     queue.Items[queue.Pushed & FQueueMask] = item;
     ++queue.Pushed;
-    if (queue.Pushed - queue.Published >= Batch)
+    // A writer that has run dry gets its page at once: waiting for a whole batch would leave its
+    // core idle while the builder shares the other with the busy writer.
+    if (queue.Pushed - queue.Published >= Batch || queue.Sleeping.load(std::memory_order_relaxed))
         Publish(queue);
 }
 
@@ -157,6 +178,7 @@ void TPageWriters::Work(TQueue& queue) {
                 return;
             TSlot& slot = FSlots[item];
             slot.Job.Write(scratch);
+            queue.Head.store(head + 1, std::memory_order_relaxed);
             slot.Done.store(1, std::memory_order_seq_cst);
             if (FAwaited.load(std::memory_order_seq_cst) == item)
                 WakeOne(slot.Done);

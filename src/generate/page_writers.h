@@ -53,9 +53,11 @@ struct TPageJob {
 };
 
 // A few writer threads, each writing the pages it is handed in the order they come, while the
-// thread that builds pages goes on. Pages of one folder always go to the same writer, however
-// the list spells the folder ("out/a", "out//a", "out/./a/"; letter case too on Windows), so two
-// pages that share a path are written in the order a single-threaded run writes them. At most
+// thread that builds pages goes on. A page goes to the writer that has pages of its folder on
+// their way, however the list spells the folder ("out/a", "out//a", "out/./a/"; letter case too
+// on Windows), so two pages that share a path are written in the order a single-threaded run
+// writes them; a folder with none on their way goes to the writer with the least to do, so that
+// no writer runs dry while the other still has a queue the builder must wait for. At most
 // Capacity steps, and pages of about ByteBudget bytes, are on their way at once, which bounds
 // the memory a run takes for them however large its pages are.
 class TPageWriters {
@@ -69,10 +71,11 @@ public:
     // The next free step, once one is: until then the outcomes of the earliest steps are
     // handed to done, in order. The step is the caller's until Submit.
     template <class TDone> TPageJob& Claim(TDone&& done);
-    // The writer of a folder's pages, worked out once for all the pages of a site.
-    std::size_t WriterOf(std::string_view folder);
-    // Hands the step claimed last to the writer (a page) or straight back (not a page).
-    void Submit(TPageJob& job, std::size_t writer);
+    // The route of a folder's pages, worked out once for all the pages of a site.
+    std::size_t RouteOf(std::string_view folder);
+    // Hands the step claimed last to a writer by its folder's route (a page) or straight back
+    // (not a page).
+    void Submit(TPageJob& job, std::size_t route);
     // Waits for every step and hands the outcomes to done, in order.
     template <class TDone> void Finish(TDone&& done);
 
@@ -86,6 +89,8 @@ private:
         std::unique_ptr<std::size_t[]> Items;
         // Written by the builder alone, read by the writer.
         std::atomic<std::uint32_t> Tail{0};
+        // How far the writer has come, for the builder to weigh the queues by.
+        std::atomic<std::uint32_t> Head{0};
         // Set by the writer while it sleeps on Tail, so that the builder wakes it only then.
         std::atomic<std::uint32_t> Sleeping{0};
         std::uint32_t Published = 0;
@@ -93,6 +98,14 @@ private:
         std::thread Thread;
     };
 
+    // Folders are routed through a table indexed by their hash: the writer of the pages that
+    // went through a route last, and the step after the last of them. Two folders that share a
+    // route share its writer while either has pages on their way, which is never wrong.
+    struct TRoute {
+        std::uint64_t Until = 0;
+        std::size_t Writer = 0;
+    };
+    std::size_t LeastBusyWriter() const;
     void Work(TQueue& queue);
     // Sleeps until every step up to this one is written, or at least the latest of them that
     // was not; the builder's only way to sleep.
@@ -127,6 +140,7 @@ private:
     std::size_t FBytes = 0;
     // The folder's key, for a folder spelled otherwise than its key.
     std::string FFolderKey;
+    std::vector<TRoute> FRoutes;
 };
 
 template <class TDone> void TPageWriters::TakeDone(TDone& done) {
