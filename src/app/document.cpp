@@ -10,7 +10,7 @@ bool TDocument::KeepsSettings() const {
     return !FFileName.empty() && IsSetFileName(FFileName);
 }
 
-void TDocument::Reset(std::string fileName, const TDocumentSettings& settings) {
+void TDocument::Reset(std::filesystem::path fileName, const TDocumentSettings& settings) {
     FFileName = std::move(fileName);
     FSaved = settings;
 }
@@ -20,7 +20,7 @@ bool TDocument::IsModified(bool siteListModified, const TDocumentSettings& setti
 }
 
 std::string TDocument::DisplayName() const {
-    return FFileName.empty() ? Sjis("無題") : ExtractFileName(FFileName);
+    return FFileName.empty() ? Sjis("無題") : Cp932OfPath(FFileName.filename());
 }
 
 std::string TDocument::Caption(bool modified, std::string_view title) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -20,24 +21,25 @@ struct TDocumentSettings {
 class TDocument {
 public:
     // Empty for a document never saved.
-    const std::string& FileName() const { return FFileName; }
+    const std::filesystem::path& FileName() const { return FFileName; }
     // Only a set file keeps the settings. A plain list keeps the site list alone, and so does an
     // untitled document: until it is saved, its counts and stem live on in the settings file and
     // its template names in the library, so only the list can be lost.
     bool KeepsSettings() const;
 
     // The window now shows this file, or none, exactly as it is stored.
-    void Reset(std::string fileName, const TDocumentSettings& settings);
+    void Reset(std::filesystem::path fileName, const TDocumentSettings& settings);
     // Whether the window's state differs from the stored one: the site list's own modified flag,
     // and the settings where the document keeps them.
     bool IsModified(bool siteListModified, const TDocumentSettings& settings) const;
 
-    // The name the user knows the document by: the file's name, or "無題". CP932.
+    // The name the user knows the document by: the file's name, or "無題". CP932, so a
+    // character of the name that CP932 lacks shows as "?".
     std::string DisplayName() const;
     // "*name - title" while modified, "name - title" otherwise. CP932.
     std::string Caption(bool modified, std::string_view title) const;
 
 private:
-    std::string FFileName;
+    std::filesystem::path FFileName;
     TDocumentSettings FSaved;
 };

@@ -63,7 +63,9 @@ void TForm1::WireEvents() {
             [this] { cbLinkTempNamesSelect(cbLinkTempNames); });
     connect(cbPageTempNames, &QComboBox::activated, this,
             [this] { cbPageTempNamesSelect(cbPageTempNames); });
-    OnDropFiles = [this](const std::vector<std::string>& fileNames) { WMDropFiles(fileNames); };
+    OnDropFiles = [this](const std::vector<std::filesystem::path>& fileNames) {
+        WMDropFiles(fileNames);
+    };
     WireDocumentEvents();
     BuildShortcuts();
     BuildRecentMenu();

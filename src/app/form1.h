@@ -89,14 +89,14 @@ public:
     bool SaveTemplateLibrary();
 
     // Applies a set file to the controls, or tells that it is none (then false).
-    bool LoadSetFile(std::string_view fileName);
+    bool LoadSetFile(const std::filesystem::path& fileName);
     // Writes the window's state as a set file; false when that failed (no message).
-    bool SaveSetFile(std::string_view fileName);
+    bool SaveSetFile(const std::filesystem::path& fileName);
     void tbOpenFileClick(QObject* sender);
     void tbVQKSaveClick(QObject* sender);
     void tbVQKSaveAsClick(QObject* sender);
     // Files dropped on the window, all of one drop.
-    void WMDropFiles(const std::vector<std::string>& fileNames);
+    void WMDropFiles(const std::vector<std::filesystem::path>& fileNames);
 
     // The current document: the file last opened or saved, and whether the window still shows
     // it as stored (the title says both).
@@ -107,7 +107,7 @@ public:
     bool SaveDocument();
     bool SaveDocumentAs();
     // Opens a file by the rules of the open command, after asking about unsaved changes.
-    void OpenRecentFile(const std::string& fileName);
+    void OpenRecentFile(const std::filesystem::path& fileName);
     TRecentFiles& RecentFiles() { return FRecentFiles; }
     // Fills the open button's menu from the recent files; run each time it opens.
     void RebuildRecentMenu();
@@ -189,9 +189,9 @@ private:
     // Asks before unsaved work would be lost; true when the caller may go on.
     bool QuerySaveChanges();
     // Loads a set file or plain list chosen by the user; on success it becomes the document.
-    bool OpenDocumentFile(const std::string& fileName);
-    void DocumentOpened(const std::string& fileName);
-    void DocumentSaved(const std::string& fileName);
+    bool OpenDocumentFile(const std::filesystem::path& fileName);
+    void DocumentOpened(const std::filesystem::path& fileName);
+    void DocumentSaved(const std::filesystem::path& fileName);
     TDocumentSettings ShownSettings() const;
     void UpdateCaption();
     // Before a run: a stem that would leave the folders is refused; what the site-list check
@@ -206,10 +206,10 @@ private:
     bool EndRun();
     void FlushLog();
     // A plain site list into or out of the site-list editor; a failure shows its reason.
-    bool LoadSiteListFile(std::string_view fileName);
-    bool SaveSiteListFile(std::string_view fileName);
+    bool LoadSiteListFile(const std::filesystem::path& fileName);
+    bool SaveSiteListFile(const std::filesystem::path& fileName);
     // A set file, or the error box with the refusal or the system's reason.
-    bool SaveSetFileOrSayWhy(std::string_view fileName);
+    bool SaveSetFileOrSayWhy(const std::filesystem::path& fileName);
     TTemplateKind LinkTemplateKind();
     TTemplateKind PageTemplateKind();
 

@@ -6,6 +6,7 @@
 #include "ui/editor.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
 #include "ui/spin_edit.h"
 #include "ui/toolbar.h"
@@ -41,7 +42,7 @@ void TForm1::UpdateCaption() {
     SetCaption(FDocument.Caption(IsDocumentModified(), Sjis("Vellumo - Quastor 4号")));
 }
 
-void TForm1::DocumentOpened(const std::string& fileName) {
+void TForm1::DocumentOpened(const std::filesystem::path& fileName) {
     OpenDialog1->SetFileName(fileName);
     SaveDialog1->SetFileName(fileName);
     edSiteList->SetModified(false);
@@ -50,12 +51,12 @@ void TForm1::DocumentOpened(const std::string& fileName) {
     UpdateCaption();
 }
 
-void TForm1::DocumentSaved(const std::string& fileName) {
+void TForm1::DocumentSaved(const std::filesystem::path& fileName) {
     edSiteList->SetModified(false);
     FDocument.Reset(fileName, ShownSettings());
     FRecentFiles.Add(fileName);
     UpdateCaption();
-    StatusBar1->ShowMessage(Sjis("保存しました：") + ExtractFileName(fileName),
+    StatusBar1->ShowMessage(Sjis("保存しました：") + Cp932OfPath(fileName.filename()),
                             SavedNoteMilliseconds);
 }
 
@@ -92,14 +93,14 @@ void TForm1::BuildRecentMenu() {
 void TForm1::RebuildRecentMenu() {
     QMenu* menu = tbOpenFile->menu();
     menu->clear();
-    const std::vector<std::string>& items = FRecentFiles.Items();
+    const std::vector<std::filesystem::path>& items = FRecentFiles.Items();
     if (items.empty()) {
         menu->addAction(ToQString(Sjis("（最近使ったファイルはありません）")))->setEnabled(false);
     }
     int number = 0;
-    for (const std::string& item : items) {
+    for (const std::filesystem::path& item : items) {
         ++number;
-        QString text = ToQString(item);
+        QString text = PathToQString(item);
         text.replace(QLatin1Char('&'), QLatin1String("&&"));
         QAction* action = menu->addAction(QStringLiteral("&%1 %2").arg(number).arg(text));
         // A file moved away stays listed, so the user sees why it cannot be opened.

@@ -34,22 +34,22 @@ TSetFile SetFileOfWindow(const TForm1& form) {
 
 // A save cut off while the file was rewritten in place left its old bytes beside it; the user
 // decides whether they come back before the file is read.
-void OfferSafetyFile(std::string_view fileName) {
+void OfferSafetyFile(const std::filesystem::path& fileName) {
     if (!HasSafetyFile(fileName))
         return;
-    const std::string safety = SafetyFilePath(fileName);
-    if (ConfirmDeclined(SafetyFileQuestion(fileName, safety)))
+    const std::filesystem::path safety = SafetyFilePath(fileName);
+    if (ConfirmDeclined(SafetyFileQuestion(), false, false, false, {fileName, safety}))
         return;
     if (!RestoreSafetyFile(fileName))
-        ShowErrorUnless(SafetyRestoreFailedMessage(safety, errno), false);
+        ShowErrorUnless(SafetyRestoreFailedMessage(errno), false, {safety});
 }
 
 } // namespace
 
-bool TForm1::LoadSetFile(std::string_view fileName) {
+bool TForm1::LoadSetFile(const std::filesystem::path& fileName) {
     TSetFile setFile;
-    if (!ShowErrorUnless(Sjis("ファイル形式が異なります"),
-                         ReadSetFile(fileName, setFile, FSoftData.get()))) {
+    if (!ShowErrorUnless(Sjis("ファイル形式が異なります\r\n") + FileNameMark,
+                         ReadSetFile(fileName, setFile, FSoftData.get()), {fileName})) {
         return false;
     }
     edSiteList->SetText(setFile.SiteList);
@@ -62,23 +62,23 @@ bool TForm1::LoadSetFile(std::string_view fileName) {
     return true;
 }
 
-bool TForm1::SaveSetFile(std::string_view fileName) {
+bool TForm1::SaveSetFile(const std::filesystem::path& fileName) {
     return WriteSetFile(fileName, SetFileOfWindow(*this), FSoftData.get());
 }
 
-bool TForm1::SaveSetFileOrSayWhy(std::string_view fileName) {
+bool TForm1::SaveSetFileOrSayWhy(const std::filesystem::path& fileName) {
     if (SaveSetFile(fileName)) {
         return true;
     }
     const int reason = errno;
     return ShowErrorUnless(SetFileSaveFailedMessage(SetFileRefusal(SetFileOfWindow(*this)), reason),
-                           false);
+                           false, {fileName});
 }
 
-bool TForm1::LoadSiteListFile(std::string_view fileName) {
+bool TForm1::LoadSiteListFile(const std::filesystem::path& fileName) {
     std::string bytes;
     if (!ReadWholeFile(fileName, bytes)) {
-        ShowErrorBox(OpenFailedMessage(fileName, errno));
+        ShowErrorBox(OpenFailedMessage(errno), {fileName});
         return false;
     }
     const TTextInput input = DecodeTextInput(std::move(bytes), TInputEncoding::Auto);
@@ -90,15 +90,15 @@ bool TForm1::LoadSiteListFile(std::string_view fileName) {
     return true;
 }
 
-bool TForm1::SaveSiteListFile(std::string_view fileName) {
+bool TForm1::SaveSiteListFile(const std::filesystem::path& fileName) {
     if (!WriteWholeFileAtomic(fileName, edSiteList->Text())) {
-        ShowErrorBox(SaveFailedMessage(fileName, errno));
+        ShowErrorBox(SaveFailedMessage(errno), {fileName});
         return false;
     }
     return true;
 }
 
-bool TForm1::OpenDocumentFile(const std::string& fileName) {
+bool TForm1::OpenDocumentFile(const std::filesystem::path& fileName) {
     OfferSafetyFile(fileName);
     FOpenedConverted = false;
     const bool loaded =
@@ -125,7 +125,7 @@ void TForm1::tbOpenFileClick(QObject* /*sender*/) {
     }
 }
 
-void TForm1::OpenRecentFile(const std::string& fileName) {
+void TForm1::OpenRecentFile(const std::filesystem::path& fileName) {
     if (!QuerySaveChanges()) {
         return;
     }
@@ -135,7 +135,7 @@ void TForm1::OpenRecentFile(const std::string& fileName) {
 }
 
 bool TForm1::SaveDocument() {
-    const std::string fileName = SaveDialog1->FileName();
+    const std::filesystem::path fileName = SaveDialog1->FileName();
     if (fileName.empty()) {
         return SaveDocumentAs();
     }
@@ -148,7 +148,7 @@ bool TForm1::SaveDocument() {
 }
 
 bool TForm1::SaveDocumentAs() {
-    const std::string before = SaveDialog1->FileName();
+    const std::filesystem::path before = SaveDialog1->FileName();
     // A confirmed dialog always holds a name, so the save below never comes back here.
     if (!SaveDialog1->Execute() || SaveDialog1->FileName().empty()) {
         return false;
@@ -169,14 +169,14 @@ void TForm1::tbVQKSaveAsClick(QObject* /*sender*/) {
     SaveDocumentAs();
 }
 
-void TForm1::WMDropFiles(const std::vector<std::string>& fileNames) {
+void TForm1::WMDropFiles(const std::vector<std::filesystem::path>& fileNames) {
     if (fileNames.size() != 1) {
         BringToFront(this);
         ShowErrorUnless(Sjis("ファイルは１つだけドロップしてください"), false);
         return;
     }
     // The whole path: a cut one would name another file, or none.
-    const std::string& fileName = fileNames.front();
+    const std::filesystem::path& fileName = fileNames.front();
     if (!IsDroppableFileName(fileName)) {
         BringToFront(this);
         ShowErrorUnless(Sjis("読み込みファイルの拡張子は、.datか.txtか.vqkに限定されます"), false);

@@ -57,10 +57,11 @@ void TForm1::cbPageTempNamesSelect(QObject* /*sender*/) {
 }
 
 void TForm1::LoadTemplateLibrary() {
-    const std::string fileName = TemplateFilePath();
+    const std::filesystem::path fileName = TemplateFilePath();
     if (ReadTemplateFile(fileName, *FLinkTemplates, *FPageTemplates) ==
         TTemplateFileRead::Invalid) {
-        ShowErrorUnless(Sjis("テンプレートファイルの形式が不正です"), false);
+        ShowErrorUnless(Sjis("テンプレートファイルの形式が不正です\r\n") + FileNameMark, false,
+                        {fileName});
         // Moved aside rather than overwritten at the next close: it may be the user's only
         // copy of templates written by another version.
         BackupFile(fileName);

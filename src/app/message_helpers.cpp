@@ -2,18 +2,19 @@
 
 #include "ui/message_boxes.h"
 
-bool ShowErrorUnless(std::string_view message, bool condition) {
+bool ShowErrorUnless(std::string_view message, bool condition, const TFileNames& fileNames) {
     if (!condition) {
-        ShowErrorBox(message);
+        ShowErrorBox(message, fileNames);
     }
     return condition;
 }
 
-bool ConfirmDeclined(std::string_view message, bool skip, bool defaultNo, bool invert) {
+bool ConfirmDeclined(std::string_view message, bool skip, bool defaultNo, bool invert,
+                     const TFileNames& fileNames) {
     if (skip) {
         return false;
     }
-    TModalResult answer = defaultNo ? AskDefaultNo(message) : ShowConfirmBox(message, false);
+    TModalResult answer = ShowConfirmBox(message, defaultNo, fileNames);
     if (invert) {
         answer = answer == TModalResult::Yes ? TModalResult::No : TModalResult::Yes;
     }

@@ -1,19 +1,21 @@
 #pragma once
 
+#include "ui/message_boxes.h"
 #include "ui/test_responder.h"
 
 #include <string_view>
 
-// The guards every command asks through. Texts are CP932.
+// The guards every command asks through. Texts are CP932; a text that names files holds
+// FileNameMark where each of fileNames goes.
 
 // Shows the error box with the message when the condition is false; returns the condition, so
 // a command goes on only when it is true.
-bool ShowErrorUnless(std::string_view message, bool condition);
+bool ShowErrorUnless(std::string_view message, bool condition, const TFileNames& fileNames = {});
 
 // True when the question counts as declined: No or Cancel (after Invert, which swaps Yes with
 // the rest). With skip no box is shown and nothing is declined. defaultNo starts the focus on No.
 bool ConfirmDeclined(std::string_view message, bool skip = false, bool defaultNo = false,
-                     bool invert = false);
+                     bool invert = false, const TFileNames& fileNames = {});
 
 // The confirmation box with the focus on No, so that Enter answers No: Yes, No or Cancel.
 TModalResult AskDefaultNo(std::string_view message);

@@ -1,7 +1,6 @@
 #include "app/recent_files.h"
 
 #include "platform/app_folders.h"
-#include "platform/exe_path.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -13,23 +12,38 @@ void TRecentFiles::Load() {
         return;
     }
     std::string_view rest = text;
-    while (!rest.empty() && FItems.size() < MaxCount) {
+    const auto nextLine = [&rest] {
         const std::size_t end = rest.find_first_of("\r\n");
         const std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (!line.empty() && std::find(FItems.begin(), FItems.end(), line) == FItems.end()) {
-            FItems.emplace_back(line);
+        return line;
+    };
+    const bool names = rest.starts_with(Header) &&
+                       (rest.size() == Header.size() || rest[Header.size()] == '\r' ||
+                        rest[Header.size()] == '\n');
+    if (names) {
+        nextLine();
+    }
+    while (!rest.empty() && FItems.size() < MaxCount) {
+        const std::string_view line = nextLine();
+        if (line.empty()) {
+            continue;
+        }
+        const std::filesystem::path item = names ? PathOfBytes(line) : Cp932Path(line);
+        if (!item.empty() && std::find(FItems.begin(), FItems.end(), item) == FItems.end()) {
+            FItems.push_back(item);
         }
     }
 }
 
-bool TRecentFiles::Add(std::string_view path) {
+bool TRecentFiles::Add(const std::filesystem::path& path) {
     // A path with a line break could not be read back as one entry.
-    if (path.empty() || path.find_first_of("\r\n") != std::string_view::npos) {
+    const std::string bytes = PathBytes(path);
+    if (bytes.empty() || bytes.find_first_of("\r\n") != std::string::npos) {
         return false;
     }
     std::erase(FItems, path);
-    FItems.insert(FItems.begin(), std::string(path));
+    FItems.insert(FItems.begin(), path);
     if (FItems.size() > MaxCount) {
         FItems.resize(MaxCount);
     }
@@ -42,16 +56,15 @@ bool TRecentFiles::Clear() {
 }
 
 bool TRecentFiles::Save() const {
-    std::string text;
-    for (const std::string& item : FItems) {
-        text += item;
+    std::string text(Header);
+    text += "\r\n";
+    for (const std::filesystem::path& item : FItems) {
+        text += PathBytes(item);
         text += "\r\n";
     }
     return WriteWholeFileAtomic(FFileName, text);
 }
 
-std::string RecentFilesFileName() {
-    const std::string name = ExtractFileName(ExecutablePath());
-    const std::size_t dot = name.rfind('.');
-    return ConfigFolder() + (dot == std::string::npos ? name : name.substr(0, dot)) + ".recent";
+std::filesystem::path RecentFilesFileName() {
+    return ConfigFileNamed(".recent");
 }

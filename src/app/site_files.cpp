@@ -4,53 +4,54 @@
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/system_error.h"
+#include "ui/message_boxes.h"
 
 namespace {
 
-// From the last dot of the name, the dot included; empty without one. A dot is never the
-// second byte of a double-byte character, so the plain search is safe.
-std::string_view FileExtension(std::string_view path) {
-    const std::string_view name = std::string_view(path).substr(ExtractFilePath(path).size());
+// From the last dot of the name, the dot included; empty without one. A dot is never a byte of
+// a double-byte character, in CP932 or UTF-8, so the plain search in the name's bytes is safe.
+std::string FileExtension(const std::filesystem::path& path) {
+    const std::string name = PathBytes(path.filename());
     const std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+    return dot == std::string::npos ? std::string() : name.substr(dot);
 }
+
+const std::string NameLine = std::string(1, FileNameMark) + "\r\n";
 
 } // namespace
 
-bool IsSetFileName(std::string_view path) {
+bool IsSetFileName(const std::filesystem::path& path) {
     return SameTextIgnoreCase(FileExtension(path), ".vqk");
 }
 
-bool IsDroppableFileName(std::string_view path) {
-    const std::string_view ext = FileExtension(path);
+bool IsDroppableFileName(const std::filesystem::path& path) {
+    const std::string ext = FileExtension(path);
     return SameTextIgnoreCase(ext, ".txt") || SameTextIgnoreCase(ext, ".dat") ||
            SameTextIgnoreCase(ext, ".vqk");
 }
 
-std::string OpenFailedMessage(std::string_view path, int errorNumber) {
-    return Sjis("ファイルを開けません。\r\n") + std::string(path) + "\r\n" +
-           SystemErrorMessage(errorNumber);
+std::string OpenFailedMessage(int errorNumber) {
+    return Sjis("ファイルを開けません。\r\n") + NameLine + SystemErrorMessage(errorNumber);
 }
 
-std::string SaveFailedMessage(std::string_view path, int errorNumber) {
-    return Sjis("ファイルに保存できません。\r\n") + std::string(path) + "\r\n" +
-           SystemErrorMessage(errorNumber);
+std::string SaveFailedMessage(int errorNumber) {
+    return Sjis("ファイルに保存できません。\r\n") + NameLine + SystemErrorMessage(errorNumber);
 }
 
 std::string SetFileSaveFailedMessage(std::string_view refusal, int errorNumber) {
-    return Sjis("ファイルの保存に失敗しました") + "\r\n" +
+    return Sjis("ファイルの保存に失敗しました") + "\r\n" + NameLine +
            (refusal.empty() ? SystemErrorMessage(errorNumber) : std::string(refusal));
 }
 
-std::string SafetyFileQuestion(std::string_view path, std::string_view safetyPath) {
-    return Sjis("このファイルの前回の保存は、途中で止まった可能性があります。\r\n") +
-           std::string(path) + Sjis("\r\n保存する前の内容が、次のファイルに残っています。\r\n") +
-           std::string(safetyPath) + Sjis("\r\n\r\n保存する前の内容に戻してから開きますか？");
+std::string SafetyFileQuestion() {
+    return Sjis("このファイルの前回の保存は、途中で止まった可能性があります。\r\n") + NameLine +
+           Sjis("保存する前の内容が、次のファイルに残っています。\r\n") + NameLine +
+           Sjis("\r\n保存する前の内容に戻してから開きますか？");
 }
 
-std::string SafetyRestoreFailedMessage(std::string_view safetyPath, int errorNumber) {
+std::string SafetyRestoreFailedMessage(int errorNumber) {
     return Sjis("保存する前の内容に戻せませんでした。内容は次のファイルに残っています。\r\n") +
-           std::string(safetyPath) + "\r\n" + SystemErrorMessage(errorNumber);
+           NameLine + SystemErrorMessage(errorNumber);
 }
 
 std::string Utf8ConvertedMessage(const std::vector<int>& lossyLines) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,23 +8,27 @@
 // Which files the window opens how, by extension ignoring letter case.
 
 // ".vqk": a set file; anything else opened or saved is a plain site list.
-bool IsSetFileName(std::string_view path);
+bool IsSetFileName(const std::filesystem::path& path);
 // A drop loads only ".txt", ".dat" and ".vqk".
-bool IsDroppableFileName(std::string_view path);
+bool IsDroppableFileName(const std::filesystem::path& path);
+
+// Box texts that name files hold FileNameMark (message_boxes.h) where the box puts each name, as
+// the file system spells it; the caller hands the names to the box.
 
 // The error box texts for a plain site-list file: what failed, the file on a line of its own
 // (a long path wraps there rather than inside the sentence), and the reason of the errno value.
-std::string OpenFailedMessage(std::string_view path, int errorNumber);
-std::string SaveFailedMessage(std::string_view path, int errorNumber);
+std::string OpenFailedMessage(int errorNumber);
+std::string SaveFailedMessage(int errorNumber);
 
-// The error box of a set file that was not saved: the fixed sentence, then why: the refusal of
-// data that would not read back as it is, or else the reason of the errno value.
+// The error box of a set file that was not saved: the fixed sentence, the file, then why: the
+// refusal of data that would not read back as it is, or else the reason of the errno value.
 std::string SetFileSaveFailedMessage(std::string_view refusal, int errorNumber);
 
 // The question at the open of a file whose last save was cut off, leaving its old bytes in a
-// safety file beside it; and the error box when putting them back failed.
-std::string SafetyFileQuestion(std::string_view path, std::string_view safetyPath);
-std::string SafetyRestoreFailedMessage(std::string_view safetyPath, int errorNumber);
+// safety file beside it (names: the file, then the safety file); and the error box when putting
+// them back failed (names: the safety file).
+std::string SafetyFileQuestion();
+std::string SafetyRestoreFailedMessage(int errorNumber);
 
 // Told after a UTF-8 site list was opened and converted to CP932: that it was, and the lines
 // where a character CP932 has no form for became "?" (the first 20 of them).

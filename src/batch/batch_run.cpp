@@ -22,8 +22,11 @@
 
 namespace {
 
-int Fail(const std::string& message) {
-    WriteConsole(stderr, "quastor-batch: " + message + "\n");
+int Fail(const std::string& message, const std::filesystem::path& file = {}) {
+    WriteConsole(stderr, "quastor-batch: " + message);
+    if (!file.empty())
+        WriteConsoleName(stderr, file);
+    WriteConsole(stderr, "\n");
     return ExitUsage;
 }
 
@@ -128,7 +131,7 @@ int RunCommandLine(const std::vector<std::string>& args) {
     }
     const TJobLoad load = LoadBatchJob(options);
     if (!load.Error.empty())
-        return Fail(load.Error);
+        return Fail(load.Error, load.ErrorFile);
     TellConversion(load.Job);
     if (options.Check)
         return RunCheck(load.Job, options.Verbosity);

@@ -1,6 +1,7 @@
 #include "batch/console.h"
 
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "platform/system_error.h"
 #include "platform/terminal.h"
 
@@ -89,6 +90,10 @@ std::string ToConsoleText(std::string_view cp932) {
         }
     }
     return text;
+}
+
+void WriteConsoleName(std::FILE* stream, const std::filesystem::path& name) {
+    WriteConsoleUtf8(stream, PathBytes(name));
 }
 
 void WriteConsoleUtf8(std::FILE* stream, std::string_view utf8) {

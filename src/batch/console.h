@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ std::string ToConsoleText(std::string_view cp932);
 void WriteConsole(std::FILE* stream, std::string_view cp932);
 // The same for a text that already is UTF-8 (the progress line, the JSON summary).
 void WriteConsoleUtf8(std::FILE* stream, std::string_view utf8);
+
+// The same for a file's name as the system spells it, never through CP932.
+void WriteConsoleName(std::FILE* stream, const std::filesystem::path& name);
 
 // Starts a run's output afresh: every stream open again, nothing reported yet.
 void ResetConsole();

@@ -18,8 +18,10 @@
 
 namespace {
 
-bool IsSetFileName(std::string_view fileName) {
-    const std::string name = ExtractFileName(fileName);
+// A dot is never part of a double-byte character, in CP932 or UTF-8, so the last one found in
+// the name's bytes starts its extension.
+bool IsSetFileName(const std::filesystem::path& fileName) {
+    const std::string name = PathBytes(fileName.filename());
     const std::size_t dot = name.rfind('.');
     return dot != std::string::npos && SameTextIgnoreCase(name.substr(dot), ".vqk");
 }
@@ -39,12 +41,13 @@ std::string FirstName(const TLightStrings& library) {
 
 // The named template, or the first one of the library when no name is given, as the window
 // shows the first template of each kind at start-up.
-bool ChooseTemplate(const TTemplateChoice& choice, std::string_view templatesFile,
-                    std::string& text, std::string& error) {
+bool ChooseTemplate(const TTemplateChoice& choice, const std::filesystem::path& templatesFile,
+                    std::string& text, TJobLoad& load) {
+    std::string& error = load.Error;
     const std::string name = choice.Name ? *choice.Name : FirstName(choice.Library);
     if (!choice.Name && name.empty()) {
-        error = Sjis("テンプレートファイルに") + Sjis(choice.Kind) + Sjis("がありません: ") +
-                std::string(templatesFile);
+        error = Sjis("テンプレートファイルに") + Sjis(choice.Kind) + Sjis("がありません: ");
+        load.ErrorFile = templatesFile;
         return false;
     }
     if (choice.Library.IndexOfName(name) < 0) {
@@ -136,20 +139,23 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
         isSetFile = ParseSetFile(bytes, setFile);
     } else if (DirectoryExists(options.File)) {
         load.Error =
-            Sjis("フォルダです。セットファイルかサイトリストのファイルを指定してください: ") +
-            options.File;
+            Sjis("フォルダです。セットファイルかサイトリストのファイルを指定してください: ");
+        load.ErrorFile = options.File;
         return load;
     } else if (!FileExists(options.File)) {
-        load.Error = Sjis("ファイルがありません: ") + options.File;
+        load.Error = Sjis("ファイルがありません: ");
+        load.ErrorFile = options.File;
         return load;
     } else if (IsSetFileName(options.File)) {
         if (!ReadSetFile(options.File, setFile)) {
-            load.Error = Sjis("ファイル形式が異なります: ") + options.File;
+            load.Error = Sjis("ファイル形式が異なります: ");
+            load.ErrorFile = options.File;
             return load;
         }
         isSetFile = true;
     } else if (!ReadWholeFile(options.File, bytes)) {
-        load.Error = Sjis("ファイルを読み込めません: ") + options.File;
+        load.Error = Sjis("ファイルを読み込めません: ");
+        load.ErrorFile = options.File;
         return load;
     }
     if (!isSetFile) {
@@ -160,17 +166,19 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
     }
     job.SiteList = AsEditorText(std::move(setFile.SiteList));
 
-    const std::string templatesFile =
+    const std::filesystem::path templatesFile =
         options.TemplatesFile.empty() ? TemplateFilePath() : options.TemplatesFile;
     TTemplateLibrary library;
     switch (library.Read(templatesFile)) {
     case TTemplateFileRead::Missing:
         // The window starts with empty libraries then; here a run without templates would
         // write empty pages, so it is refused, more plainly when the file was named.
-        load.Error = Sjis("テンプレートファイルがありません: ") + templatesFile;
+        load.Error = Sjis("テンプレートファイルがありません: ");
+        load.ErrorFile = templatesFile;
         return load;
     case TTemplateFileRead::Invalid:
-        load.Error = Sjis("テンプレートファイルの形式が不正です: ") + templatesFile;
+        load.Error = Sjis("テンプレートファイルの形式が不正です: ");
+        load.ErrorFile = templatesFile;
         return load;
     case TTemplateFileRead::Loaded:
         break;
@@ -181,8 +189,8 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
     const TTemplateChoice page{library.PageTemplates, "ページテンプレート",
                                options.PageTemplate ? options.PageTemplate
                                                     : NameOrNothing(setFile.PageTempName)};
-    if (!ChooseTemplate(link, templatesFile, job.LinkTemplate, load.Error) ||
-        !ChooseTemplate(page, templatesFile, job.PageTemplate, load.Error))
+    if (!ChooseTemplate(link, templatesFile, job.LinkTemplate, load) ||
+        !ChooseTemplate(page, templatesFile, job.PageTemplate, load))
         return load;
 
     job.Links = options.Links.value_or(setFile.LinkCounts);

@@ -3,6 +3,7 @@
 #include "batch/options.h"
 #include "generate/engine.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,11 @@ struct TBatchJob {
 
 struct TJobLoad {
     TBatchJob Job;
-    // Why there is no job (CP932); empty when there is one.
+    // Why there is no job (CP932); empty when there is one. When a file is the reason, the text
+    // ends where its name goes, and the name is kept as the system spells it: CP932 could not
+    // carry every name.
     std::string Error;
+    std::filesystem::path ErrorFile;
 };
 
 TJobLoad LoadBatchJob(const TBatchOptions& options);

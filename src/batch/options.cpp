@@ -2,6 +2,7 @@
 
 #include "docs/set_file.h"
 #include "platform/cp932.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <charconv>
@@ -78,7 +79,7 @@ public:
 
     void Apply(std::string_view name, const std::string& value) {
         if (name == "--templates")
-            FOptions.TemplatesFile = Utf8ToCp932(value);
+            FOptions.TemplatesFile = PathOfBytes(value);
         else if (name == "--link-template")
             FOptions.LinkTemplate = Utf8ToCp932(value);
         else if (name == "--page-template")
@@ -284,6 +285,6 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
     else if (files.size() > 1)
         parser.Fail(Sjis("ファイルは１つだけ指定してください: ") + Utf8ToCp932(files[1]));
     else
-        result.Options.File = Utf8ToCp932(files.front());
+        result.Options.File = PathOfBytes(files.front());
     return result;
 }

@@ -3,6 +3,7 @@
 #include "text/utf8_input.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,12 +26,13 @@ enum class TSummaryFormat { Text, Json };
 inline constexpr const char* StandardInputName = "-";
 
 // What the command line asks for. Texts are CP932, as every text of the system; the command
-// line itself arrives as UTF-8 and is converted once, here.
+// line itself arrives as UTF-8 and is converted once, here. Files are the file system's own
+// names, never converted: a name CP932 cannot spell, or one in CP932 bytes, still opens.
 struct TBatchOptions {
     // The set file or plain site list.
-    std::string File;
+    std::filesystem::path File;
     // Empty: the template file the window uses.
-    std::string TemplatesFile;
+    std::filesystem::path TemplatesFile;
     std::optional<std::string> LinkTemplate;
     std::optional<std::string> PageTemplate;
     std::optional<int> Links;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,8 @@ struct TSetFile {
 // False, with the set file and settings block untouched, when the file cannot be read or holds
 // another key. A missing block or entry takes its default; the counts are kept within
 // MinCount..MaxCount. When softData is given it holds the file's settings block afterwards.
-bool ReadSetFile(std::string_view fileName, TSetFile& setFile, TLightStrings* softData = nullptr);
+bool ReadSetFile(const std::filesystem::path& fileName, TSetFile& setFile,
+                 TLightStrings* softData = nullptr);
 // The same for a set file's bytes already read (standard input).
 bool ParseSetFile(std::string_view bytes, TSetFile& setFile, TLightStrings* softData = nullptr);
 
@@ -37,5 +39,5 @@ std::string SetFileRefusal(const TSetFile& setFile);
 // Writes the set file whole; false when it could not be written (the old file stays). A set
 // file that would not read back as it is (SetFileRefusal) is refused before anything is
 // written, with errno EINVAL. When softData is given it holds the settings block afterwards.
-bool WriteSetFile(std::string_view fileName, const TSetFile& setFile,
+bool WriteSetFile(const std::filesystem::path& fileName, const TSetFile& setFile,
                   TLightStrings* softData = nullptr);

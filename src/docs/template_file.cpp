@@ -47,11 +47,11 @@ std::string TemplateFileRefusal(const TLightStrings& linkTemplates,
     return refusal;
 }
 
-std::string TemplateFilePath() {
-    return ConfigFolder() + std::string(TemplateFileName);
+std::filesystem::path TemplateFilePath() {
+    return ConfigFolder() / TemplateFileName;
 }
 
-TTemplateFileRead ReadTemplateFile(std::string_view fileName, TLightStrings& linkTemplates,
+TTemplateFileRead ReadTemplateFile(const std::filesystem::path& fileName, TLightStrings& linkTemplates,
                                    TLightStrings& pageTemplates) {
     linkTemplates.Clear();
     pageTemplates.Clear();
@@ -68,7 +68,7 @@ TTemplateFileRead ReadTemplateFile(std::string_view fileName, TLightStrings& lin
     return TTemplateFileRead::Loaded;
 }
 
-bool WriteTemplateFile(std::string_view fileName, const TLightStrings& linkTemplates,
+bool WriteTemplateFile(const std::filesystem::path& fileName, const TLightStrings& linkTemplates,
                        const TLightStrings& pageTemplates) {
     if (!TemplateFileRefusal(linkTemplates, pageTemplates).empty()) {
         errno = EINVAL;

@@ -2,6 +2,7 @@
 
 #include "text/light_strings.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,7 @@
 inline constexpr std::string_view TemplateFileName = "vqkTemplate.tmpl";
 
 // The template file in the configuration folder; the window and the batch program both ask here.
-std::string TemplateFilePath();
+std::filesystem::path TemplateFilePath();
 
 enum class TTemplateFileRead {
     Missing, // no such file: both libraries are empty
@@ -20,7 +21,7 @@ enum class TTemplateFileRead {
 };
 
 // Replaces both libraries by the file's. Nothing is kept from before in any case.
-TTemplateFileRead ReadTemplateFile(std::string_view fileName, TLightStrings& linkTemplates,
+TTemplateFileRead ReadTemplateFile(const std::filesystem::path& fileName, TLightStrings& linkTemplates,
                                    TLightStrings& pageTemplates);
 // Why the template file would not read back as the libraries are (a Japanese sentence naming
 // the template), or empty when it would.
@@ -29,7 +30,7 @@ std::string TemplateFileRefusal(const TLightStrings& linkTemplates,
 // Writes both libraries whole; false when the file could not be written (the old one stays).
 // Libraries that would not read back as they are (TemplateFileRefusal) are refused before
 // anything is written, with errno EINVAL.
-bool WriteTemplateFile(std::string_view fileName, const TLightStrings& linkTemplates,
+bool WriteTemplateFile(const std::filesystem::path& fileName, const TLightStrings& linkTemplates,
                        const TLightStrings& pageTemplates);
 
 // Both libraries in one, for a program that keeps them nowhere else.
@@ -39,10 +40,10 @@ public:
     TTemplateLibrary(const TTemplateLibrary&) = delete;
     TTemplateLibrary& operator=(const TTemplateLibrary&) = delete;
 
-    TTemplateFileRead Read(std::string_view fileName) {
+    TTemplateFileRead Read(const std::filesystem::path& fileName) {
         return ReadTemplateFile(fileName, LinkTemplates, PageTemplates);
     }
-    bool Write(std::string_view fileName) const {
+    bool Write(const std::filesystem::path& fileName) const {
         return WriteTemplateFile(fileName, LinkTemplates, PageTemplates);
     }
 

@@ -13,19 +13,6 @@ namespace {
 
 constexpr std::string_view KeyTag = "\t\t@__ZT_ID_CODE_BLOCK_TAG__@\t\t";
 
-// Replaces the extension of a bare file name by ".bak". A leading dot belongs to the name
-// (".profile" keeps it), so such a name only gains the extension.
-std::string BackupName(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
-    const std::string_view stem =
-        dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
-    return std::string(stem) + ".bak";
-}
-
-} // namespace
-
-namespace {
-
 void AppendFileText(std::string& out, std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size() && text[pos] != '\0') {
@@ -87,7 +74,7 @@ std::string_view FileTextOf(std::string_view text, std::string& scratch) {
     return scratch;
 }
 
-std::string LoadTextFile(std::string_view fileName) {
+std::string LoadTextFile(const std::filesystem::path& fileName) {
     try {
         std::string bytes;
         if (!ReadWholeFile(fileName, bytes))
@@ -98,7 +85,7 @@ std::string LoadTextFile(std::string_view fileName) {
     }
 }
 
-std::string_view LoadTextFile(std::string_view fileName, std::string& bytes, std::string& scratch) {
+std::string_view LoadTextFile(const std::filesystem::path& fileName, std::string& bytes, std::string& scratch) {
     try {
         if (!ReadWholeFile(fileName, bytes))
             return FileLoadErrorMarker;
@@ -108,12 +95,12 @@ std::string_view LoadTextFile(std::string_view fileName, std::string& bytes, std
     }
 }
 
-bool SaveTextFile(std::string_view fileName, std::string_view text) {
+bool SaveTextFile(const std::filesystem::path& fileName, std::string_view text) {
     std::string scratch;
     return SaveTextFile(fileName, text, scratch);
 }
 
-bool SaveTextFile(std::string_view fileName, std::string_view text, std::string& scratch) {
+bool SaveTextFile(const std::filesystem::path& fileName, std::string_view text, std::string& scratch) {
     try {
         return WriteWholeFileAtomic(fileName, FileTextOf(text, scratch));
     } catch (const std::exception&) {
@@ -165,7 +152,7 @@ TKeyedFile KeyedFileOf(std::string_view fileText, std::string_view expectedKey) 
 
 } // namespace
 
-TKeyedFile ReadKeyedFile(std::string_view fileName, std::string_view expectedKey) {
+TKeyedFile ReadKeyedFile(const std::filesystem::path& fileName, std::string_view expectedKey) {
     std::string bytes;
     std::string scratch;
     return KeyedFileOf(LoadTextFile(fileName, bytes, scratch), expectedKey);
@@ -176,15 +163,18 @@ TKeyedFile ParseKeyedFile(std::string_view bytes, std::string_view expectedKey) 
     return KeyedFileOf(FileTextOf(bytes, scratch), expectedKey);
 }
 
-bool WriteKeyedFile(std::string_view fileName, std::string_view contents, std::string_view key) {
+bool WriteKeyedFile(const std::filesystem::path& fileName, std::string_view contents, std::string_view key) {
     return SaveTextFile(fileName, WrapBlock(KeyTag, key) + WrapBlock(ContentsTag, contents));
 }
 
-bool BackupFile(std::string_view fileName) {
+bool BackupFile(const std::filesystem::path& fileName) {
     try {
-        const std::string backup = ExtractFilePath(fileName) + FormatBackupStamp(LocalNow()) +
-                                   BackupName(ExtractFileName(fileName));
-        return RenameFile(fileName, backup);
+        // The extension gives way to ".bak"; a leading dot belongs to the name (".profile"
+        // keeps it), so such a name only gains the extension.
+        std::filesystem::path name(FormatBackupStamp(LocalNow()));
+        name += fileName.filename().stem();
+        name += ".bak";
+        return RenameFile(fileName, fileName.parent_path() / name);
     } catch (const std::exception&) {
         return false;
     }

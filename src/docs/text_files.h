@@ -1,23 +1,28 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 // Returned by LoadTextFile for a file that cannot be read.
 inline constexpr std::string_view FileLoadErrorMarker = "#FileLoadError#";
 
+// Files are known by the file system's own names; only pages, named by their site list, are
+// CP932 paths.
+
 // The file's lines, each followed by CR LF, or the marker.
-std::string LoadTextFile(std::string_view fileName);
+std::string LoadTextFile(const std::filesystem::path& fileName);
 // The same text in the caller's buffers: the file's bytes themselves when they already are that
 // text, as files written here are, else the text built in scratch; the marker when unreadable.
-std::string_view LoadTextFile(std::string_view fileName, std::string& bytes, std::string& scratch);
+std::string_view LoadTextFile(const std::filesystem::path& fileName, std::string& bytes,
+                              std::string& scratch);
 
 // Writes every line of the text followed by CR LF (a line ends at CR LF, lone CR or lone LF; a
 // zero byte ends the text), as a user's document: atomic and durable (WriteWholeFileAtomic), so
 // on failure the old content stays.
-bool SaveTextFile(std::string_view fileName, std::string_view text);
+bool SaveTextFile(const std::filesystem::path& fileName, std::string_view text);
 // The same with a buffer of the caller's for the file's bytes, kept from call to call.
-bool SaveTextFile(std::string_view fileName, std::string_view text, std::string& scratch);
+bool SaveTextFile(const std::filesystem::path& fileName, std::string_view text, std::string& scratch);
 
 // A generated page, in the same form, written as pages are (WritePageFile): no syncs, never
 // through a link at its own path.
@@ -45,7 +50,7 @@ struct TKeyedFile {
     std::string Contents;
 };
 
-TKeyedFile ReadKeyedFile(std::string_view fileName, std::string_view expectedKey);
+TKeyedFile ReadKeyedFile(const std::filesystem::path& fileName, std::string_view expectedKey);
 // The same for a file's bytes already read (standard input).
 TKeyedFile ParseKeyedFile(std::string_view bytes, std::string_view expectedKey);
 
@@ -60,7 +65,8 @@ struct TKeyedView {
 TKeyedView KeyedViewOf(std::string_view fileText, std::string_view expectedKey,
                        std::string& scratch);
 
-bool WriteKeyedFile(std::string_view fileName, std::string_view contents, std::string_view key);
+bool WriteKeyedFile(const std::filesystem::path& fileName, std::string_view contents,
+                    std::string_view key);
 
 // Moves the file to "<folder><yyyymmddhhmmss_zzz_><name>.bak" in its own folder.
-bool BackupFile(std::string_view fileName);
+bool BackupFile(const std::filesystem::path& fileName);

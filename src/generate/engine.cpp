@@ -98,7 +98,8 @@ private:
 
     // False with the failure's log line in FSiteMessage.
     bool EnsureFolder(const std::string& folder) {
-        if (DirectoryExists(folder) || ForceDirectories(folder))
+        const std::filesystem::path native = Cp932Path(folder);
+        if (DirectoryExists(native) || ForceDirectories(native))
             return true;
         const int reason = errno;
         FSiteMessage.assign(FMessages.FolderFailed).append(folder).append("]");
@@ -213,7 +214,7 @@ private:
             const std::string_view text = FBuilder.Build(line, FRandom, ComingPages(line, page));
             // The pages after the first are drawn only for a site whose folder is there; a
             // writer thread tells that too late, so the builder makes sure of it itself.
-            if (FWriters && page == 1 && FInput.PagesPerSite > 1 && !DirectoryExists(folder) &&
+            if (FWriters && page == 1 && FInput.PagesPerSite > 1 && !DirectoryExists(Cp932Path(folder)) &&
                 !EnsureFolder(folder)) {
                 EndSite(line, &FSiteMessage, true);
                 return;

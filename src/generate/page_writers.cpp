@@ -44,8 +44,8 @@ void TPageJob::Write(std::string& scratch) {
     // The folder is looked at only when the first page cannot be written: on a run over
     // existing folders that saves a look-up per site, and the outcome is the same as making
     // sure of the folder first.
-    if (!Written && !Folder.empty() && !DirectoryExists(Folder)) {
-        if (!ForceDirectories(Folder)) {
+    if (!Written && !Folder.empty() && !DirectoryExists(Cp932Path(Folder))) {
+        if (!ForceDirectories(Cp932Path(Folder))) {
             FolderFailed = true;
             Reason = errno;
             return;
@@ -53,7 +53,7 @@ void TPageJob::Write(std::string& scratch) {
         save();
     }
     // Looked at only after a failure, so a run that writes pays nothing for it.
-    LinkRefused = Reason == ELOOP && IsSymbolicLink(Path);
+    LinkRefused = Reason == ELOOP && IsSymbolicLink(Cp932Path(Path));
 }
 
 TPageWriters::TPageWriters(int writers, std::size_t capacity)

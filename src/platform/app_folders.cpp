@@ -5,8 +5,8 @@
 
 namespace {
 
-std::string ExecutableFolder() {
-    return ExtractFilePath(ExecutablePath());
+std::filesystem::path ExecutableFolder() {
+    return ExecutablePath().remove_filename();
 }
 
 } // namespace
@@ -15,10 +15,22 @@ bool IsPortableCopy() {
     return UserMayWriteFolder(ExecutableFolder());
 }
 
-std::string ConfigFolder() {
+std::filesystem::path ConfigFolder() {
     return IsPortableCopy() ? ExecutableFolder() : InstalledConfigFolder();
 }
 
+std::filesystem::path ConfigFileNamed(std::string_view extension) {
+    std::filesystem::path::string_type name = ExecutablePath().filename().native();
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::filesystem::path::string_type::npos)
+        name.resize(dot);
+    std::filesystem::path file = ConfigFolder() / name;
+    file += extension;
+    return file;
+}
+
 std::string DefaultRunningFolder() {
-    return IsPortableCopy() ? ExecutableFolder() : InstalledDataFolder();
+    const std::filesystem::path folder =
+        IsPortableCopy() ? ExecutableFolder() : InstalledDataFolder();
+    return IncludeTrailingPathDelimiter(Cp932OfPath(folder));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -16,16 +17,22 @@ bool IsPortableCopy();
 // Where the settings file and the template file are kept, ending in the path delimiter: the
 // executable's folder for a portable copy; for an installed copy the user's configuration folder
 // (created when missing, since the first save would fail without it). Every program of the
-// system asks here, so the decision is made in one place.
-std::string ConfigFolder();
+// system asks here, so the decision is made in one place. The file system's own name: a
+// home folder CP932 cannot spell still holds the settings.
+std::filesystem::path ConfigFolder();
+
+// The file of the configuration folder named like the executable, with the extension in place
+// of the executable's own ("quastor" and "quastor.exe" keep their settings in "quastor.ini").
+std::filesystem::path ConfigFileNamed(std::string_view extension);
 
 // What "{$RunningFolder}" stands for in a site list, ending in the path delimiter: the
-// executable's folder for a portable copy, the user's data folder for an installed one.
+// executable's folder for a portable copy, the user's data folder for an installed one. A CP932
+// text, as a site list holds it.
 std::string DefaultRunningFolder();
 
 // What each system says, under the rules above; for app_folders.cpp alone. Whether this user may
 // make files in the folder; the installed copy's configuration folder (made when missing) and
 // data folder, each ending in the delimiter.
-bool UserMayWriteFolder(const std::string& folder);
-std::string InstalledConfigFolder();
-std::string InstalledDataFolder();
+bool UserMayWriteFolder(const std::filesystem::path& folder);
+std::filesystem::path InstalledConfigFolder();
+std::filesystem::path InstalledDataFolder();

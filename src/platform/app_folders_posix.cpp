@@ -1,7 +1,5 @@
 #include "platform/app_folders.h"
 
-#include "platform/cp932.h"
-#include "platform/files.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,20 +50,21 @@ std::string XdgBase(const char* variable, const char* belowHome) {
 }
 
 // The organisation and application folders below a base, as Qt appends them, written cleanly
-// (no doubled or trailing delimiters from the environment) and ending in the delimiter.
-std::string AppFolderBelow(const std::string& base) {
+// (no doubled or trailing delimiters from the environment) and ending in the delimiter. The
+// environment's bytes are the file system's name as they stand.
+std::filesystem::path AppFolderBelow(const std::string& base) {
     std::filesystem::path path = std::filesystem::path(base) / AppOrganizationName / AppName;
     std::string clean = path.lexically_normal().string();
     while (clean.size() > 1 && clean.back() == '/')
         clean.pop_back();
-    return IncludeTrailingPathDelimiter(Utf8ToCp932(clean));
+    return std::filesystem::path(clean + '/');
 }
 
 // Missing folders are made for the user alone, as the base-directory rule asks: the settings
 // file may hold scrambled values that other users have no business reading.
-void CreatePrivateFolders(const std::string& folder) {
+void CreatePrivateFolders(const std::filesystem::path& folder) {
     std::filesystem::path partial;
-    for (const std::filesystem::path& part : std::filesystem::path(Cp932ToUtf8(folder))) {
+    for (const std::filesystem::path& part : folder) {
         partial /= part;
         // One that exists already stays as it is; a failure shows where the first file is
         // written and its failure is reported.
@@ -78,8 +77,8 @@ void CreatePrivateFolders(const std::string& folder) {
 // access() alone would not do: the superuser passes it for every folder, yet a program folder
 // made read-only for everyone must make an installed copy for the superuser too. It still has
 // its say for read-only mounts and access lists, which the mode bits do not show.
-bool UserMayWriteFolder(const std::string& folder) {
-    const std::string native = Cp932ToUtf8(folder);
+bool UserMayWriteFolder(const std::filesystem::path& folder) {
+    const std::string& native = folder.native();
     struct stat info {};
     if (native.empty() || ::stat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return false;
@@ -91,13 +90,13 @@ bool UserMayWriteFolder(const std::string& folder) {
     return (info.st_mode & bit) != 0;
 }
 
-std::string InstalledConfigFolder() {
-    std::string folder = AppFolderBelow(XdgBase("XDG_CONFIG_HOME", "/.config"));
+std::filesystem::path InstalledConfigFolder() {
+    std::filesystem::path folder = AppFolderBelow(XdgBase("XDG_CONFIG_HOME", "/.config"));
     CreatePrivateFolders(folder);
     return folder;
 }
 
 // Not created here: generation creates every site's folder with its parents.
-std::string InstalledDataFolder() {
+std::filesystem::path InstalledDataFolder() {
     return AppFolderBelow(XdgBase("XDG_DATA_HOME", "/.local/share"));
 }

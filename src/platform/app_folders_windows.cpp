@@ -37,13 +37,12 @@ std::wstring KnownFolder(const wchar_t* variable, const KNOWNFOLDERID& id) {
 }
 
 // The organisation and application folders below a base, ending in the delimiter.
-std::string AppFolderBelow(std::wstring base) {
+std::filesystem::path AppFolderBelow(std::wstring base) {
     while (!base.empty() && (base.back() == L'\\' || base.back() == L'/'))
         base.pop_back();
-    std::string folder = NarrowText(base);
-    folder.append(1, PathDelim).append(AppOrganizationName);
-    folder.append(1, PathDelim).append(AppName);
-    return folder.append(1, PathDelim);
+    base.append(1, L'\\').append(AppOrganizationName.begin(), AppOrganizationName.end());
+    base.append(1, L'\\').append(AppName.begin(), AppName.end());
+    return std::filesystem::path(base.append(1, L'\\'));
 }
 
 } // namespace
@@ -51,8 +50,8 @@ std::string AppFolderBelow(std::wstring base) {
 // The access lists of a folder, its volume and the virtualisation of program folders all have
 // their say in whether a file can be made there, so the only sure answer is to make one: a probe
 // under a name no other process uses, gone again as its handle closes.
-bool UserMayWriteFolder(const std::string& folder) {
-    const std::wstring wide = LongPath(folder);
+bool UserMayWriteFolder(const std::filesystem::path& folder) {
+    const std::wstring wide = LongNativePath(folder);
     if (wide.empty())
         return false;
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
@@ -75,14 +74,14 @@ bool UserMayWriteFolder(const std::string& folder) {
     return true;
 }
 
-std::string InstalledConfigFolder() {
-    std::string folder = AppFolderBelow(KnownFolder(L"APPDATA", FOLDERID_RoamingAppData));
+std::filesystem::path InstalledConfigFolder() {
+    std::filesystem::path folder = AppFolderBelow(KnownFolder(L"APPDATA", FOLDERID_RoamingAppData));
     // A failure shows where the first file is written, and its failure is reported.
     ForceDirectories(folder);
     return folder;
 }
 
 // Not created here: generation creates every site's folder with its parents.
-std::string InstalledDataFolder() {
+std::filesystem::path InstalledDataFolder() {
     return AppFolderBelow(KnownFolder(L"LOCALAPPDATA", FOLDERID_LocalAppData));
 }

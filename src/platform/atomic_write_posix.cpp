@@ -127,12 +127,8 @@ bool ReplaceFile(const std::string& path, const struct stat& st, std::string_vie
     return RewriteInPlace(path, bytes, durable);
 }
 
-bool WriteWhole(std::string_view path, std::string_view bytes, TKind kind) {
-    if (!UsablePath(path))
-        return UnusablePath(path);
-    // Kept from call to call: a run that writes many pages then allocates nothing here.
-    thread_local std::string target;
-    AssignNativePath(target, path);
+// target holds the file system's name and is used up.
+bool WriteWhole(std::string& target, std::string_view bytes, TKind kind) {
     for (int hops = 0; hops <= MaxLinkHops; ++hops) {
         // One look tells the common cases apart: a new file costs it and nothing more, and a
         // file being replaced no longer pays for a create that is bound to fail.
@@ -165,10 +161,18 @@ bool WriteWhole(std::string_view path, std::string_view bytes, TKind kind) {
 
 } // namespace
 
-bool WriteWholeFileAtomic(std::string_view path, std::string_view bytes) {
-    return WriteWhole(path, bytes, TKind::Document);
+bool WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+    if (!UsableName(path))
+        return UnusableName(path);
+    std::string target = path.native();
+    return WriteWhole(target, bytes, TKind::Document);
 }
 
 bool WritePageFile(std::string_view path, std::string_view bytes) {
-    return WriteWhole(path, bytes, TKind::Page);
+    if (!UsablePath(path))
+        return UnusablePath(path);
+    // Kept from call to call: a run that writes many pages then allocates nothing here.
+    thread_local std::string target;
+    AssignNativePath(target, path);
+    return WriteWhole(target, bytes, TKind::Page);
 }

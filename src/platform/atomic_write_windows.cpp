@@ -280,8 +280,8 @@ bool LinkTarget(const std::wstring& link, std::wstring& target) {
     return !target.empty();
 }
 
-bool WriteWhole(std::string_view path, std::string_view bytes, TKind kind) {
-    std::wstring target = LongPath(path);
+// target is the long form of the file's name and is used up.
+bool WriteWhole(std::wstring target, std::string_view bytes, TKind kind) {
     if (target.empty())
         return false;
     for (int hops = 0; hops <= MaxLinkHops; ++hops) {
@@ -322,10 +322,10 @@ bool WriteWhole(std::string_view path, std::string_view bytes, TKind kind) {
 
 } // namespace
 
-bool WriteWholeFileAtomic(std::string_view path, std::string_view bytes) {
-    return WriteWhole(path, bytes, TKind::Document);
+bool WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+    return WriteWhole(LongNativePath(path), bytes, TKind::Document);
 }
 
 bool WritePageFile(std::string_view path, std::string_view bytes) {
-    return WriteWhole(path, bytes, TKind::Page);
+    return WriteWhole(LongPath(path), bytes, TKind::Page);
 }

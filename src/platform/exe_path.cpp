@@ -3,18 +3,18 @@
 #include <optional>
 
 namespace {
-std::optional<std::string>& PathOverride() {
-    static std::optional<std::string> path;
+std::optional<std::filesystem::path>& PathOverride() {
+    static std::optional<std::filesystem::path> path;
     return path;
 }
 } // namespace
 
-std::string ExecutablePath() {
+std::filesystem::path ExecutablePath() {
     if (PathOverride())
         return *PathOverride();
     return SystemExecutablePath();
 }
 
-void SetExecutablePathForTesting(std::string path) {
+void SetExecutablePathForTesting(std::filesystem::path path) {
     PathOverride() = std::move(path);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
+#include <filesystem>
 
-// Full CP932 path of the running executable. Tests point it into a temporary folder so that
+// Full path of the running executable, as the file system names it. Tests point it into a temporary folder so that
 // files kept beside the executable never land beside the test binary.
-std::string ExecutablePath();
-void SetExecutablePathForTesting(std::string path);
+std::filesystem::path ExecutablePath();
+void SetExecutablePathForTesting(std::filesystem::path path);
 
 // The path as the system tells it, whatever a test said; for ExecutablePath alone.
-std::string SystemExecutablePath();
+std::filesystem::path SystemExecutablePath();

@@ -2,7 +2,7 @@
 
 #include "platform/wide_path.h"
 
-std::string SystemExecutablePath() {
+std::filesystem::path SystemExecutablePath() {
     // The call cuts a path longer than the buffer short and says so only by filling it.
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -11,7 +11,7 @@ std::string SystemExecutablePath() {
             return {};
         if (n < path.size()) {
             path.resize(n);
-            return NarrowText(WithoutLongPrefix(path));
+            return std::filesystem::path(WithoutLongPrefix(path));
         }
         path.resize(path.size() * 2);
     }

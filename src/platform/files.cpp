@@ -2,6 +2,8 @@
 
 #include "platform/cp932.h"
 
+#include <exception>
+
 namespace {
 
 // Byte offset just past the last delimiter that starts a character, or 0. The walk follows the
@@ -23,6 +25,24 @@ std::size_t NameStart(std::string_view path) {
 }
 
 } // namespace
+
+// char8_t spellings convert between UTF-8 and UTF-16 on Windows and copy the bytes elsewhere.
+std::string PathBytes(const std::filesystem::path& path) {
+    try {
+        const std::u8string bytes = path.u8string();
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::filesystem::path PathOfBytes(std::string_view bytes) {
+    try {
+        return std::filesystem::path(std::u8string(bytes.begin(), bytes.end()));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
 
 void AddTrailingPathDelimiter(std::string& path) {
     if (path.empty() || NameStart(path) != path.size())

@@ -1,12 +1,29 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
-// File-system calls taking CP932 paths. None of them throws: failures are answered by false.
-// After a failed ReadWholeFile or WriteWholeFileAtomic, errno tells why.
+// File-system calls. A file the user names (a dialog, a drop, the command line, the recent
+// list) and the configuration files are known by the file system's own name, a path (bytes
+// here, UTF-16 on Windows), which never passes through CP932: a name CP932 cannot spell still
+// opens. Only what a site list names (its folders, the pages written there) is a CP932 text,
+// and reaches these calls through Cp932Path. None of them throws: failures are answered by
+// false. After a failed ReadWholeFile or WriteWholeFileAtomic, errno tells why.
 
-// The platform's path delimiter ('/' here, '\' on Windows, where '/' is read as one as well).
+// A CP932 path (a folder of a site list, a page) as the file system names it; lossless for
+// every byte string. Empty for a text no file can have (empty, or holding a zero byte).
+std::filesystem::path Cp932Path(std::string_view cp932);
+// A file-system name as a CP932 text, for the rare name that becomes part of one (the running
+// folder a site list may name): a character CP932 lacks becomes "?".
+std::string Cp932OfPath(const std::filesystem::path& path);
+// A file-system name as bytes a file or a pipe can carry, and back: the name's own bytes here,
+// UTF-8 on Windows (what the command line arrives as, see command_line.h). Lossless for every
+// name the system can give; empty for bytes that are no name.
+std::string PathBytes(const std::filesystem::path& path);
+std::filesystem::path PathOfBytes(std::string_view bytes);
+
+// CP932 path texts. The platform's path delimiter ('/' here, '\' on Windows, where '/' is read as one as well).
 #ifdef _WIN32
 inline constexpr char PathDelim = '\\';
 #else
@@ -22,17 +39,17 @@ std::string ExtractFilePath(std::string_view path);
 // The name part of a path (after the last delimiter).
 std::string ExtractFileName(std::string_view path);
 
-bool FileExists(std::string_view path);
+bool FileExists(const std::filesystem::path& path);
 // Whether the path itself is a symbolic link (not what it points to).
-bool IsSymbolicLink(std::string_view path);
-bool DirectoryExists(std::string_view path);
+bool IsSymbolicLink(const std::filesystem::path& path);
+bool DirectoryExists(const std::filesystem::path& path);
 // Creates the folder together with every missing parent; true when it exists afterwards.
-bool ForceDirectories(std::string_view path);
+bool ForceDirectories(const std::filesystem::path& path);
 // Moves a file; fails rather than replacing an existing target.
-bool RenameFile(std::string_view from, std::string_view to);
-bool DeleteFile(std::string_view path);
+bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+bool DeleteFile(const std::filesystem::path& path);
 // The file's bytes, unchanged. False when it cannot be opened or read.
-bool ReadWholeFile(std::string_view path, std::string& bytes);
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 // Saves a user's document (a set file, a site list, the template file, the settings file): the
 // bytes go to a new file in the same folder that takes the target's name in one rename, so a
 // failed or killed save leaves the whole old file (or, for a first save, no file). The new
@@ -50,8 +67,8 @@ bool ReadWholeFile(std::string_view path, std::string& bytes);
 // file's access list, creation time and attributes (a first save: a move written through); a
 // file marked read-only is refused (EACCES); a link is saved through to an existing target
 // only; nothing is rewritten in place, so no safety file is ever made.
-bool WriteWholeFileAtomic(std::string_view path, std::string_view bytes);
-// Saves a generated page the same way without the syncs (a page can be made again; a run that
+bool WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// Saves a generated page, named by its CP932 path, the same way without the syncs (a page can be made again; a run that
 // wants its pages on the disk syncs their folders once at its end, see folder_sync.h) and writes
 // a page that is not there yet straight under its name. A symbolic link standing at the page's
 // own path is refused (ELOOP) and the file it points to left alone; links among the folders of

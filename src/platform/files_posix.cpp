@@ -11,55 +11,64 @@
 
 namespace fs = std::filesystem;
 
-bool FileExists(std::string_view path) {
-    struct stat st {};
-    return UsablePath(path) && ::stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+fs::path Cp932Path(std::string_view cp932) {
+    if (!UsablePath(cp932))
+        return {};
+    return fs::path(NativePath(cp932));
 }
 
-bool IsSymbolicLink(std::string_view path) {
-    struct stat st {};
-    return UsablePath(path) && ::lstat(NativePath(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+std::string Cp932OfPath(const fs::path& path) {
+    return Utf8ToCp932(path.native());
 }
 
-bool DirectoryExists(std::string_view path) {
+bool FileExists(const fs::path& path) {
     struct stat st {};
-    return UsablePath(path) && ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return UsableName(path) && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool ForceDirectories(std::string_view path) {
-    if (!UsablePath(path))
+bool IsSymbolicLink(const fs::path& path) {
+    struct stat st {};
+    return UsableName(path) && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool DirectoryExists(const fs::path& path) {
+    struct stat st {};
+    return UsableName(path) && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ForceDirectories(const fs::path& path) {
+    if (!UsableName(path))
         return false;
     std::error_code ec;
-    const fs::path native(NativePath(path));
-    fs::create_directories(native, ec);
-    return fs::is_directory(native, ec);
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec);
 }
 
-bool RenameFile(std::string_view from, std::string_view to) {
-    if (!UsablePath(from) || !UsablePath(to))
+bool RenameFile(const fs::path& from, const fs::path& to) {
+    if (!UsableName(from) || !UsableName(to))
         return false;
-    const std::string src = NativePath(from);
-    const std::string dst = NativePath(to);
-    if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0)
+    const char* const src = from.c_str();
+    const char* const dst = to.c_str();
+    if (::renameat2(AT_FDCWD, src, AT_FDCWD, dst, RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     // File systems without the no-replace flag: check first, accepting the small race.
     struct stat st {};
-    if (::lstat(dst.c_str(), &st) == 0)
+    if (::lstat(dst, &st) == 0)
         return false;
-    return ::rename(src.c_str(), dst.c_str()) == 0;
+    return ::rename(src, dst) == 0;
 }
 
-bool DeleteFile(std::string_view path) {
-    return UsablePath(path) && ::unlink(NativePath(path).c_str()) == 0;
+bool DeleteFile(const fs::path& path) {
+    return UsableName(path) && ::unlink(path.c_str()) == 0;
 }
 
-bool ReadWholeFile(std::string_view path, std::string& bytes) {
+bool ReadWholeFile(const fs::path& path, std::string& bytes) {
     bytes.clear();
-    if (!UsablePath(path))
-        return UnusablePath(path);
-    const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (!UsableName(path))
+        return UnusableName(path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st {};

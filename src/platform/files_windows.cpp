@@ -8,8 +8,8 @@ namespace {
 
 constexpr DWORD Missing = INVALID_FILE_ATTRIBUTES;
 
-DWORD Attributes(std::string_view path) {
-    const std::wstring wide = LongPath(path);
+DWORD Attributes(const std::filesystem::path& path) {
+    const std::wstring wide = LongNativePath(path);
     return wide.empty() ? Missing : ::GetFileAttributesW(wide.c_str());
 }
 
@@ -37,24 +37,32 @@ bool MakeFolders(const std::wstring& path) {
 
 } // namespace
 
-bool FileExists(std::string_view path) {
+std::filesystem::path Cp932Path(std::string_view cp932) {
+    return std::filesystem::path(WidePath(cp932));
+}
+
+std::string Cp932OfPath(const std::filesystem::path& path) {
+    return NarrowText(path.native());
+}
+
+bool FileExists(const std::filesystem::path& path) {
     const DWORD attributes = Attributes(path);
     return attributes != Missing && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 // A symbolic link and a junction both stand for something elsewhere: a reparse point.
-bool IsSymbolicLink(std::string_view path) {
+bool IsSymbolicLink(const std::filesystem::path& path) {
     const DWORD attributes = Attributes(path);
     return attributes != Missing && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-bool DirectoryExists(std::string_view path) {
+bool DirectoryExists(const std::filesystem::path& path) {
     const DWORD attributes = Attributes(path);
     return attributes != Missing && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool ForceDirectories(std::string_view path) {
-    std::wstring wide = LongPath(path);
+bool ForceDirectories(const std::filesystem::path& path) {
+    std::wstring wide = LongNativePath(path);
     if (wide.empty())
         return false;
     while (wide.size() > RootLength(wide) && wide.back() == L'\\')
@@ -62,23 +70,23 @@ bool ForceDirectories(std::string_view path) {
     return MakeFolders(wide);
 }
 
-bool RenameFile(std::string_view from, std::string_view to) {
-    const std::wstring source = LongPath(from);
-    const std::wstring target = LongPath(to);
+bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const std::wstring source = LongNativePath(from);
+    const std::wstring target = LongNativePath(to);
     if (source.empty() || target.empty())
         return false;
     // Without MOVEFILE_REPLACE_EXISTING the move fails on a taken name.
     return ::MoveFileExW(source.c_str(), target.c_str(), 0) || FailWithLastError();
 }
 
-bool DeleteFile(std::string_view path) {
-    const std::wstring wide = LongPath(path);
+bool DeleteFile(const std::filesystem::path& path) {
+    const std::wstring wide = LongNativePath(path);
     return !wide.empty() && (::DeleteFileW(wide.c_str()) || FailWithLastError());
 }
 
-bool ReadWholeFile(std::string_view path, std::string& bytes) {
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
     bytes.clear();
-    const std::wstring wide = LongPath(path);
+    const std::wstring wide = LongNativePath(path);
     if (wide.empty())
         return false;
     // Shared with every other opener: a file another program has open still reads.

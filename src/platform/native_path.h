@@ -3,6 +3,7 @@
 #include "platform/cp932.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -32,8 +33,17 @@ inline bool UsablePath(std::string_view path) {
     return !path.empty() && path.find('\0') == std::string_view::npos;
 }
 
+// The same for a name already the file system's.
+inline bool UsableName(const std::filesystem::path& path) {
+    return UsablePath(std::string_view(path.native()));
+}
+
 // Answers false for a path no file can have, with errno saying why, as a failed call would.
 inline bool UnusablePath(std::string_view path) {
     errno = path.empty() ? ENOENT : EINVAL;
     return false;
+}
+
+inline bool UnusableName(const std::filesystem::path& path) {
+    return UnusablePath(std::string_view(path.native()));
 }

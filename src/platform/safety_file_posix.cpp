@@ -1,6 +1,5 @@
 #include "platform/safety_file.h"
 
-#include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/in_place.h"
 #include "platform/native_path.h"
@@ -15,8 +14,8 @@
 namespace {
 
 // The document as the writer reaches it: through every link, as the system resolves them.
-std::string NativeDocument(std::string_view path) {
-    const std::string native = NativePath(path);
+std::string NativeDocument(const std::filesystem::path& path) {
+    const std::string& native = path.native();
     char resolved[PATH_MAX];
     if (::realpath(native.c_str(), resolved) != nullptr)
         return resolved;
@@ -25,27 +24,27 @@ std::string NativeDocument(std::string_view path) {
 
 } // namespace
 
-std::string SafetyFilePath(std::string_view path) {
-    if (!UsablePath(path))
+std::filesystem::path SafetyFilePath(const std::filesystem::path& path) {
+    if (!UsableName(path))
         return {};
-    return Utf8ToCp932(write_io::SafetyName(NativeDocument(path)));
+    return write_io::SafetyName(NativeDocument(path));
 }
 
-bool HasSafetyFile(std::string_view path) {
-    if (!UsablePath(path))
+bool HasSafetyFile(const std::filesystem::path& path) {
+    if (!UsableName(path))
         return false;
     struct stat st {};
     return ::lstat(write_io::SafetyName(NativeDocument(path)).c_str(), &st) == 0 &&
            S_ISREG(st.st_mode);
 }
 
-bool RestoreSafetyFile(std::string_view path) {
-    if (!UsablePath(path))
-        return UnusablePath(path);
+bool RestoreSafetyFile(const std::filesystem::path& path) {
+    if (!UsableName(path))
+        return UnusableName(path);
     const std::string document = NativeDocument(path);
     const std::string safety = write_io::SafetyName(document);
     std::string bytes;
-    if (!ReadWholeFile(Utf8ToCp932(safety), bytes))
+    if (!ReadWholeFile(safety, bytes))
         return false;
     // The safety file stays whole until the document holds its bytes again, so the bytes go in
     // without a safety copy of what the document holds now; a document that is gone is made
@@ -53,7 +52,7 @@ bool RestoreSafetyFile(std::string_view path) {
     struct stat st {};
     const bool restored = ::lstat(document.c_str(), &st) == 0 && S_ISREG(st.st_mode)
                               ? write_io::OverwriteInPlace(document, bytes)
-                              : WriteWholeFileAtomic(Utf8ToCp932(document), bytes);
+                              : WriteWholeFileAtomic(document, bytes);
     return restored && write_io::Remove(safety) &&
            write_io::SyncFolder(write_io::OpenableFolder(safety));
 }

@@ -9,22 +9,21 @@
 
 #include <cerrno>
 
-std::string SafetyFilePath(std::string_view path) {
-    const std::wstring full = LongPath(path);
+std::filesystem::path SafetyFilePath(const std::filesystem::path& path) {
+    const std::wstring full = LongNativePath(path);
     if (full.empty())
         return {};
-    const std::string document = NarrowText(WithoutLongPrefix(full));
-    std::string safety = ExtractFilePath(document);
-    return safety.append(".~").append(ExtractFileName(document)).append(".old");
+    const std::filesystem::path document(WithoutLongPrefix(full));
+    return document.parent_path() / (L".~" + document.filename().native() + L".old");
 }
 
-bool HasSafetyFile(std::string_view path) {
-    const std::string safety = SafetyFilePath(path);
+bool HasSafetyFile(const std::filesystem::path& path) {
+    const std::filesystem::path safety = SafetyFilePath(path);
     return !safety.empty() && FileExists(safety);
 }
 
-bool RestoreSafetyFile(std::string_view path) {
-    const std::string safety = SafetyFilePath(path);
+bool RestoreSafetyFile(const std::filesystem::path& path) {
+    const std::filesystem::path safety = SafetyFilePath(path);
     if (safety.empty())
         return false;
     std::string bytes;

@@ -3,6 +3,7 @@
 // How a CP932 path reaches the wide calls of Windows, and how their failures reach errno; not
 // for use outside src/platform.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <windows.h>
@@ -20,6 +21,8 @@ std::wstring WidePath(std::string_view cp932);
 std::wstring LongPath(std::string_view cp932);
 // The same for a path already wide.
 std::wstring LongWidePath(const std::wstring& wide);
+// The same for a file-system name; empty, with errno set, for a name no file can have.
+std::wstring LongNativePath(const std::filesystem::path& path);
 
 // A wide text in CP932; a character the code page lacks becomes "?", which no file name holds,
 // never a look-alike that could name another file.

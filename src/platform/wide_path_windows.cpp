@@ -55,6 +55,15 @@ std::wstring LongWidePath(const std::wstring& wide) {
     return std::wstring(LongPrefix).append(full);
 }
 
+std::wstring LongNativePath(const std::filesystem::path& path) {
+    const std::wstring& wide = path.native();
+    if (wide.empty() || wide.find(L'\0') != std::wstring::npos) {
+        errno = wide.empty() ? ENOENT : EINVAL;
+        return {};
+    }
+    return LongWidePath(wide);
+}
+
 std::wstring LongPath(std::string_view cp932) {
     const std::wstring wide = WidePath(cp932);
     return wide.empty() ? wide : LongWidePath(wide);

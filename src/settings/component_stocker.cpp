@@ -72,7 +72,7 @@ void TZTComponentStocker::WriteProperty(int index, std::string_view text) {
     }
 }
 
-void TZTComponentStocker::SetStockFolder(std::string_view path) {
+void TZTComponentStocker::SetStockFolder(const std::filesystem::path& path) {
     if (!DirectoryExists(path)) {
         ForceDirectories(path);
     }

@@ -46,8 +46,8 @@ public:
     void WriteProperty(int index, std::string_view text);
 
     // Creates the folder when missing; the path keeps its trailing delimiter.
-    void SetStockFolder(std::string_view path);
-    const std::string& StockFolder() const { return FStockFolder; }
+    void SetStockFolder(const std::filesystem::path& path);
+    const std::filesystem::path& StockFolder() const { return FStockFolder; }
     const std::string& ExeFolder() const { return FExeFolder; }
 
     // One block per entry, each followed by CR LF, in registration order; own-file entries
@@ -60,5 +60,5 @@ public:
 private:
     std::vector<std::unique_ptr<TZTCompStockData>> FItems;
     std::string FExeFolder;
-    std::string FStockFolder;
+    std::filesystem::path FStockFolder;
 };

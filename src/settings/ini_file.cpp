@@ -38,10 +38,8 @@ std::string MultiLineTag(std::string_view name) {
 
 } // namespace
 
-std::string SettingsFileName() {
-    const std::string name = ExtractFileName(ExecutablePath());
-    const std::size_t dot = name.rfind('.');
-    return ConfigFolder() + (dot == std::string::npos ? name : name.substr(0, dot)) + ".ini";
+std::filesystem::path SettingsFileName() {
+    return ConfigFileNamed(".ini");
 }
 
 TZTIniFile::TZTIniFile() : FFileName(SettingsFileName()) {}

@@ -3,6 +3,7 @@
 #include "settings/component_stocker.h"
 #include "text/light_strings.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -43,7 +44,7 @@ public:
     // Empty when there is none; a one-line value wins over a block of the same name.
     std::string GetValue(std::string_view name) const;
 
-    const std::string& FileName() const { return FFileName; }
+    const std::filesystem::path& FileName() const { return FFileName; }
     const std::string& MultiLine() const { return FMultiLine; }
     // The file's text as last loaded.
     const std::string& Text() const { return FText; }
@@ -53,10 +54,10 @@ private:
     TLightStrings FValues{"="};
     std::string FMultiLine;
     TZTComponentStocker FStocker;
-    std::string FFileName;
+    std::filesystem::path FFileName;
     std::string FText;
 };
 
 // The settings file's name: the configuration folder, the executable's name with its extension
 // (from the last ".") replaced by ".ini", or ".ini" appended when it has none.
-std::string SettingsFileName();
+std::filesystem::path SettingsFileName();

@@ -21,7 +21,7 @@ std::string StockKey(std::string_view componentName, std::string_view propName,
     return key;
 }
 
-std::string OwnFilePath(std::string_view stockFolder, std::string_view key) {
+std::filesystem::path OwnFilePath(const std::filesystem::path& stockFolder, std::string_view key) {
     bool rooted = !key.empty() && key.front() == PathDelim;
     if constexpr (PathDelim == '\\') {
         const auto isLetter = [](char c) {
@@ -29,7 +29,8 @@ std::string OwnFilePath(std::string_view stockFolder, std::string_view key) {
         };
         rooted = rooted || (key.size() >= 2 && isLetter(key[0]) && key[1] == ':');
     }
-    return rooted ? std::string(key) : std::string(stockFolder).append(key);
+    // The key is a CP932 text of the system; the folder is the file system's own name.
+    return rooted ? Cp932Path(key) : stockFolder / Cp932Path(key);
 }
 
 std::string ExecutableFolder() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,7 @@ std::string StockKey(std::string_view componentName, std::string_view propName,
                      std::string_view subName, TZTStockKind kind, std::string_view keyName);
 
 // Where an own file lies: a rooted key is a path of its own, any other lies in the folder.
-std::string OwnFilePath(std::string_view stockFolder, std::string_view key);
+std::filesystem::path OwnFilePath(const std::filesystem::path& stockFolder, std::string_view key);
 
 // The executable's folder without a trailing delimiter, except the root, which keeps its one.
 std::string ExecutableFolder();

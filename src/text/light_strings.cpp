@@ -245,11 +245,11 @@ void TLightStrings::SetCommaText(std::string_view text) {
     }
 }
 
-void TLightStrings::LoadFromFile(std::string_view fileName) {
+void TLightStrings::LoadFromFile(const std::filesystem::path& fileName) {
     Clear();
     std::string bytes;
     if (!ReadWholeFile(fileName, bytes))
-        throw Exception(Sjis("ファイルを開けません: ") + std::string(fileName));
+        throw Exception(Sjis("ファイルを開けません: ") + Cp932OfPath(fileName));
     SetCapacity(SizeHint(bytes.size()));
     FItems.reserve(static_cast<std::size_t>(FCapacity));
     // Lines end at LF, with a CR just before it dropped; a lone CR stays inside its line.
@@ -265,9 +265,9 @@ void TLightStrings::LoadFromFile(std::string_view fileName) {
     SetCapacity(FCount);
 }
 
-void TLightStrings::SaveToFile(std::string_view fileName) const {
+void TLightStrings::SaveToFile(const std::filesystem::path& fileName) const {
     if (!WriteWholeFileAtomic(fileName, GetText()))
-        throw Exception(Sjis("ファイルに書き込めません: ") + std::string(fileName));
+        throw Exception(Sjis("ファイルに書き込めません: ") + Cp932OfPath(fileName));
 }
 
 void TLightStrings::SaveToStream(std::ostream& stream) const {

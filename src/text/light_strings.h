@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -28,8 +29,8 @@ public:
     virtual void SetCommaText(std::string_view text);
     virtual std::string GetCommaText() const;
     [[noreturn]] virtual void IndexError() const;
-    virtual void LoadFromFile(std::string_view fileName);
-    virtual void SaveToFile(std::string_view fileName) const;
+    virtual void LoadFromFile(const std::filesystem::path& fileName);
+    virtual void SaveToFile(const std::filesystem::path& fileName) const;
     virtual void SaveToStream(std::ostream& stream) const;
     virtual void LoadFromStream(std::istream& stream);
     virtual int IndexOf(std::string_view text) const;

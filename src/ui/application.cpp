@@ -1,5 +1,6 @@
 #include "ui/application.h"
 
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
 
 #include <QApplication>
@@ -95,9 +96,9 @@ bool TForm::TakesFileDrag(const QDropEvent& event) const {
 }
 
 void TForm::DeliverDroppedFiles(const QDropEvent& event) {
-    std::vector<std::string> paths;
+    std::vector<std::filesystem::path> paths;
     for (const QUrl& url : event.mimeData()->urls()) {
-        paths.push_back(FromQString(url.toLocalFile()));
+        paths.push_back(PathOfLocalUrl(url));
     }
     // The drop is finished before it is handled: a message box shown inside it would keep the
     // program the files came from waiting until the box is closed.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,11 +52,11 @@ public:
     void SetClientWidth(int width) { resize(width, height()); }
     void SetClientHeight(int height) { resize(width(), height); }
 
-    // Files dropped anywhere on the window, on its editors and fields too, arrive here as CP932
-    // paths, all of one drop together, once the drop itself has finished (from the event loop).
+    // Files dropped anywhere on the window, on its editors and fields too, arrive here as the
+    // file system's names, all of one drop together, once the drop itself has finished (from the event loop).
     // A drag of text between the window's controls still moves or copies text.
     void SetAcceptDropFiles(bool accept);
-    std::function<void(const std::vector<std::string>&)> OnDropFiles;
+    std::function<void(const std::vector<std::filesystem::path>&)> OnDropFiles;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

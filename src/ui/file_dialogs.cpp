@@ -1,5 +1,6 @@
 #include "ui/file_dialogs.h"
 
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
 #include "ui/test_responder.h"
 
@@ -54,10 +55,10 @@ TFileDialog::TFileDialog(QObject* owner, const char* name, bool save)
 }
 
 QString TFileDialog::FileNameQ() const {
-    return ToQString(FFileName);
+    return PathToQString(FFileName);
 }
 void TFileDialog::SetFileNameQ(const QString& text) {
-    FFileName = FromQString(text);
+    FFileName = PathOfQString(text);
 }
 QString TFileDialog::FilterQ() const {
     return ToQString(FFilter);
@@ -76,11 +77,12 @@ bool TFileDialog::Execute() {
     if (TTestResponder* responder = InstalledTestResponder()) {
         TQuestion question;
         question.Kind = FSave ? TQuestionKind::SaveDialog : TQuestionKind::OpenDialog;
-        question.Text = FFileName;
+        question.FileNames = {FFileName};
         question.Filter = FFilter;
         question.DefaultExt = FDefaultExt;
         question.Options = FOptions;
-        std::optional<std::string> chosen = responder->AnswerFileDialog(std::move(question));
+        std::optional<std::filesystem::path> chosen =
+            responder->AnswerFileDialog(std::move(question));
         if (!chosen) {
             return false;
         }
@@ -112,13 +114,13 @@ void TFileDialog::AddChosenExtension() {
     if (!FSave) {
         return;
     }
-    const QString path = ToQString(FFileName);
-    const QString name = QFileInfo(path).fileName();
+    // The name's own bytes are looked at, not Qt's reading of them, which may not come back.
+    const std::filesystem::path name = FFileName.filename();
     const QString ext = ChosenExtension();
-    if (name.isEmpty() || name.contains(QLatin1Char('.')) || ext.isEmpty()) {
+    if (name.empty() || PathToQString(name).contains(QLatin1Char('.')) || ext.isEmpty()) {
         return;
     }
-    FFileName = FromQString(path + QLatin1Char('.') + ext);
+    FFileName += PathOfQString(QLatin1Char('.') + ext).native();
 }
 
 bool TFileDialog::ExecuteReal() {
@@ -144,14 +146,14 @@ bool TFileDialog::ExecuteReal() {
         dialog.setDefaultSuffix(ext.isEmpty() ? suffix : ext);
     }
     if (!FFileName.empty()) {
-        const QFileInfo info(ToQString(FFileName));
+        const QFileInfo info(PathToQString(FFileName));
         dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;
     }
-    FFileName = FromQString(dialog.selectedFiles().constFirst());
+    FFileName = PathOfQString(dialog.selectedFiles().constFirst());
     const QStringList filters = dialog.nameFilters();
     const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
     if (chosen >= 0) {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -31,8 +32,9 @@ public:
     TFileDialog(QObject* owner, const char* name, bool save);
     Q_DISABLE_COPY_MOVE(TFileDialog)
 
-    const std::string& FileName() const { return FFileName; }
-    void SetFileName(std::string fileName) { FFileName = std::move(fileName); }
+    // The file system's own name, never a CP932 text.
+    const std::filesystem::path& FileName() const { return FFileName; }
+    void SetFileName(std::filesystem::path fileName) { FFileName = std::move(fileName); }
     const std::string& Filter() const { return FFilter; }
     void SetFilter(std::string filter) { FFilter = std::move(filter); }
     const std::string& DefaultExt() const { return FDefaultExt; }
@@ -59,7 +61,7 @@ private:
     void AddChosenExtension();
 
     bool FSave;
-    std::string FFileName;
+    std::filesystem::path FFileName;
     std::string FFilter;
     std::string FDefaultExt;
     int FOptions = 0;

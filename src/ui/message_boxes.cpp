@@ -2,6 +2,7 @@
 
 #include "platform/cp932.h"
 #include "ui/application.h"
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
 
 #include <QApplication>
@@ -29,24 +30,42 @@ protected:
     }
 };
 
+// The text with each mark replaced by the next name; a mark past the last name stays empty.
+QString BoxText(std::string_view text, const TFileNames& fileNames) {
+    QString shown;
+    std::size_t next = 0;
+    for (;;) {
+        const std::size_t mark = text.find(FileNameMark);
+        shown += ToQString(text.substr(0, mark));
+        if (mark == std::string_view::npos)
+            return shown;
+        if (next < fileNames.size())
+            shown += PathToQString(fileNames[next++]);
+        text.remove_prefix(mark + 1);
+    }
+}
+
 QWidget* BoxParent() {
     return QApplication::activeWindow();
 }
 
 TModalResult AskResponder(TQuestionKind kind, std::string title, std::string_view text,
                           std::vector<std::string> buttons, std::string defaultButton,
-                          TModalResult defaultAnswer) {
+                          TModalResult defaultAnswer, const TFileNames& fileNames = {}) {
     TQuestion question;
     question.Kind = kind;
     question.Title = std::move(title);
     question.Text = std::string(text);
     question.Buttons = std::move(buttons);
     question.DefaultButton = std::move(defaultButton);
+    question.FileNames = fileNames;
     return InstalledTestResponder()->AnswerBox(std::move(question), defaultAnswer);
 }
 
-TModalResult ShowOkBox(QMessageBox::Icon icon, const std::string& title, std::string_view text) {
-    QMessageBox box(icon, ToQString(title), ToQString(text), QMessageBox::NoButton, BoxParent());
+TModalResult ShowOkBox(QMessageBox::Icon icon, const std::string& title, std::string_view text,
+                       const TFileNames& fileNames) {
+    QMessageBox box(icon, ToQString(title), BoxText(text, fileNames), QMessageBox::NoButton,
+                    BoxParent());
     QPushButton* ok = box.addButton(QString::fromUtf8(OkCaption), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
@@ -56,13 +75,13 @@ TModalResult ShowOkBox(QMessageBox::Icon icon, const std::string& title, std::st
 
 } // namespace
 
-TModalResult ShowErrorBox(std::string_view text) {
+TModalResult ShowErrorBox(std::string_view text, const TFileNames& fileNames) {
     const std::string title = Sjis("エラー");
     if (InstalledTestResponder() != nullptr) {
         return AskResponder(TQuestionKind::ErrorBox, title, text, {Sjis(OkCaption)},
-                            Sjis(OkCaption), TModalResult::OK);
+                            Sjis(OkCaption), TModalResult::OK, fileNames);
     }
-    return ShowOkBox(QMessageBox::Critical, title, text);
+    return ShowOkBox(QMessageBox::Critical, title, text, fileNames);
 }
 
 TModalResult ShowSaveChangesBox(std::string_view text) {
@@ -94,23 +113,26 @@ TModalResult ShowPlainBox(std::string_view text) {
         return AskResponder(TQuestionKind::PlainBox, title, text, {Sjis(OkCaption)},
                             Sjis(OkCaption), TModalResult::OK);
     }
-    return ShowOkBox(QMessageBox::NoIcon, title, text);
+    return ShowOkBox(QMessageBox::NoIcon, title, text, {});
 }
 
-TModalResult ShowConfirmBox(std::string_view text, bool defaultNo) {
+TModalResult ShowConfirmBox(std::string_view text, bool defaultNo, const TFileNames& fileNames) {
     if (InstalledTestResponder() != nullptr) {
         const std::string yes = Sjis(YesCaption);
         const std::string no = Sjis(NoCaption);
         return AskResponder(TQuestionKind::ConfirmBox, Sjis("確認"), text, {yes, no},
-                            defaultNo ? no : yes, defaultNo ? TModalResult::No : TModalResult::Yes);
+                            defaultNo ? no : yes, defaultNo ? TModalResult::No : TModalResult::Yes,
+                            fileNames);
     }
-    std::unique_ptr<QMessageBox> box = CreateConfirmBox(text, defaultNo);
+    std::unique_ptr<QMessageBox> box = CreateConfirmBox(text, defaultNo, fileNames);
     return RunConfirmBox(*box);
 }
 
-std::unique_ptr<QMessageBox> CreateConfirmBox(std::string_view text, bool defaultNo) {
+std::unique_ptr<QMessageBox> CreateConfirmBox(std::string_view text, bool defaultNo,
+                                              const TFileNames& fileNames) {
     auto box = std::make_unique<TConfirmBox>(QMessageBox::Question, QString::fromUtf8("確認"),
-                                             ToQString(text), QMessageBox::NoButton, BoxParent());
+                                             BoxText(text, fileNames), QMessageBox::NoButton,
+                                             BoxParent());
     QPushButton* yes = box->addButton(QString::fromUtf8(YesCaption), QMessageBox::YesRole);
     QPushButton* no = box->addButton(QString::fromUtf8(NoCaption), QMessageBox::NoRole);
     box->setObjectName(QStringLiteral("ConfirmBox"));

@@ -2,8 +2,10 @@
 
 #include "ui/test_responder.h"
 
+#include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 class QMessageBox;
 
@@ -11,11 +13,19 @@ class QMessageBox;
 // gives them. Texts are CP932. With a test responder installed the question is recorded and
 // answered from its script instead.
 
+// A box that names files holds this mark in its text where each name goes, in order; the names
+// come as the file system spells them and reach the box without passing through CP932, so a
+// name CP932 cannot spell shows as it is. A control byte, which no message holds, and never
+// part of a double-byte character.
+inline constexpr char FileNameMark = '\x1A';
+using TFileNames = std::vector<std::filesystem::path>;
+
 // Title "エラー", error icon, one button "OK".
-TModalResult ShowErrorBox(std::string_view text);
+TModalResult ShowErrorBox(std::string_view text, const TFileNames& fileNames = {});
 // Title "確認", question icon, "はい(&Y)" and "いいえ(&N)". Esc answers No; closing the box by
 // its title bar gives Cancel. With defaultNo the focus starts on No, so Enter answers No.
-TModalResult ShowConfirmBox(std::string_view text, bool defaultNo);
+TModalResult ShowConfirmBox(std::string_view text, bool defaultNo,
+                            const TFileNames& fileNames = {});
 // Title "確認", warning icon, "保存(&S)", "保存しない(&N)" and "キャンセル", asked before unsaved
 // work is lost: Yes saves, No discards, Cancel (also Esc and the title bar) keeps everything.
 TModalResult ShowSaveChangesBox(std::string_view text);
@@ -24,5 +34,6 @@ TModalResult ShowPlainBox(std::string_view text);
 
 // The real confirmation box, unshown, for the rare caller (and test) that drives it itself.
 // Run it with RunConfirmBox, which turns the way it was closed into a result.
-std::unique_ptr<QMessageBox> CreateConfirmBox(std::string_view text, bool defaultNo);
+std::unique_ptr<QMessageBox> CreateConfirmBox(std::string_view text, bool defaultNo,
+                                              const TFileNames& fileNames = {});
 TModalResult RunConfirmBox(QMessageBox& box);

@@ -22,12 +22,12 @@ TModalResult TTestResponder::AnswerBox(TQuestion question, TModalResult defaultA
     return answer;
 }
 
-std::optional<std::string> TTestResponder::AnswerFileDialog(TQuestion question) {
+std::optional<std::filesystem::path> TTestResponder::AnswerFileDialog(TQuestion question) {
     FQuestions.push_back(std::move(question));
     if (FFileNames.empty()) {
         return std::nullopt;
     }
-    std::optional<std::string> fileName = std::move(FFileNames.front());
+    std::optional<std::filesystem::path> fileName = std::move(FFileNames.front());
     FFileNames.pop_front();
     return fileName;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ enum class TQuestionKind {
 // One recorded question. Texts are CP932. For boxes, Buttons lists the captions in order and
 // DefaultButton names the one that holds the focus; for file dialogs Text is the starting file
 // name; for a shell open Text is the target; for bringing to front Text is the window's name.
+// FileNames are the file system's names a box names, in the order of the FileNameMark of its
+// Text (see message_boxes.h), or a file dialog's starting name.
 struct TQuestion {
     TQuestionKind Kind = TQuestionKind::ErrorBox;
     std::string Title;
@@ -35,6 +38,7 @@ struct TQuestion {
     int Options = 0;
     // For a findings box, its rows: line, TAB, severity, TAB, text.
     std::vector<std::string> Rows;
+    std::vector<std::filesystem::path> FileNames;
 };
 
 // Stands in for the user in window tests: records every question and answers from a script.
@@ -44,7 +48,7 @@ class TTestResponder {
 public:
     void QueueAnswer(TModalResult answer) { FAnswers.push_back(answer); }
     // std::nullopt cancels the dialog.
-    void QueueFileName(std::optional<std::string> fileName) {
+    void QueueFileName(std::optional<std::filesystem::path> fileName) {
         FFileNames.push_back(std::move(fileName));
     }
     // The next findings box is closed by a double-click on this row (0-based) rather than by a
@@ -59,14 +63,14 @@ public:
     void ClearQuestions() { FQuestions.clear(); }
 
     TModalResult AnswerBox(TQuestion question, TModalResult defaultAnswer);
-    std::optional<std::string> AnswerFileDialog(TQuestion question);
+    std::optional<std::filesystem::path> AnswerFileDialog(TQuestion question);
     bool AnswerShellOpen(TQuestion question);
     void Record(TQuestion question) { FQuestions.push_back(std::move(question)); }
 
 private:
     std::vector<TQuestion> FQuestions;
     std::deque<TModalResult> FAnswers;
-    std::deque<std::optional<std::string>> FFileNames;
+    std::deque<std::optional<std::filesystem::path>> FFileNames;
     std::deque<bool> FShellResults;
     std::deque<int> FChosenRows;
 };
