@@ -18,9 +18,9 @@ void TRecentFiles::Load() {
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         return line;
     };
-    const bool names = rest.starts_with(Header) &&
-                       (rest.size() == Header.size() || rest[Header.size()] == '\r' ||
-                        rest[Header.size()] == '\n');
+    const bool names =
+        rest.starts_with(Header) && (rest.size() == Header.size() || rest[Header.size()] == '\r' ||
+                                     rest[Header.size()] == '\n');
     if (names) {
         nextLine();
     }

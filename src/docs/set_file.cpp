@@ -165,7 +165,8 @@ bool SetFileOf(const TKeyedView& file, std::span<std::string* const> buffers, TS
 
 } // namespace
 
-bool ReadSetFile(const std::filesystem::path& fileName, TSetFile& setFile, TLightStrings* softData) {
+bool ReadSetFile(const std::filesystem::path& fileName, TSetFile& setFile,
+                 TLightStrings* softData) {
     std::string bytes;
     std::string lines;
     std::string rest;
@@ -182,7 +183,8 @@ bool ParseSetFile(std::string_view bytes, TSetFile& setFile, TLightStrings* soft
     return SetFileOf(file, buffers, setFile, softData);
 }
 
-bool WriteSetFile(const std::filesystem::path& fileName, const TSetFile& setFile, TLightStrings* softData) {
+bool WriteSetFile(const std::filesystem::path& fileName, const TSetFile& setFile,
+                  TLightStrings* softData) {
     if (!SetFileRefusal(setFile).empty()) {
         errno = EINVAL;
         return false;

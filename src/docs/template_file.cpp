@@ -51,8 +51,8 @@ std::filesystem::path TemplateFilePath() {
     return ConfigFolder() / TemplateFileName;
 }
 
-TTemplateFileRead ReadTemplateFile(const std::filesystem::path& fileName, TLightStrings& linkTemplates,
-                                   TLightStrings& pageTemplates) {
+TTemplateFileRead ReadTemplateFile(const std::filesystem::path& fileName,
+                                   TLightStrings& linkTemplates, TLightStrings& pageTemplates) {
     linkTemplates.Clear();
     pageTemplates.Clear();
     if (!FileExists(fileName)) {

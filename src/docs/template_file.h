@@ -21,8 +21,8 @@ enum class TTemplateFileRead {
 };
 
 // Replaces both libraries by the file's. Nothing is kept from before in any case.
-TTemplateFileRead ReadTemplateFile(const std::filesystem::path& fileName, TLightStrings& linkTemplates,
-                                   TLightStrings& pageTemplates);
+TTemplateFileRead ReadTemplateFile(const std::filesystem::path& fileName,
+                                   TLightStrings& linkTemplates, TLightStrings& pageTemplates);
 // Why the template file would not read back as the libraries are (a Japanese sentence naming
 // the template), or empty when it would.
 std::string TemplateFileRefusal(const TLightStrings& linkTemplates,

@@ -85,7 +85,8 @@ std::string LoadTextFile(const std::filesystem::path& fileName) {
     }
 }
 
-std::string_view LoadTextFile(const std::filesystem::path& fileName, std::string& bytes, std::string& scratch) {
+std::string_view LoadTextFile(const std::filesystem::path& fileName, std::string& bytes,
+                              std::string& scratch) {
     try {
         if (!ReadWholeFile(fileName, bytes))
             return FileLoadErrorMarker;
@@ -100,7 +101,8 @@ bool SaveTextFile(const std::filesystem::path& fileName, std::string_view text) 
     return SaveTextFile(fileName, text, scratch);
 }
 
-bool SaveTextFile(const std::filesystem::path& fileName, std::string_view text, std::string& scratch) {
+bool SaveTextFile(const std::filesystem::path& fileName, std::string_view text,
+                  std::string& scratch) {
     try {
         return WriteWholeFileAtomic(fileName, FileTextOf(text, scratch));
     } catch (const std::exception&) {
@@ -163,7 +165,8 @@ TKeyedFile ParseKeyedFile(std::string_view bytes, std::string_view expectedKey) 
     return KeyedFileOf(FileTextOf(bytes, scratch), expectedKey);
 }
 
-bool WriteKeyedFile(const std::filesystem::path& fileName, std::string_view contents, std::string_view key) {
+bool WriteKeyedFile(const std::filesystem::path& fileName, std::string_view contents,
+                    std::string_view key) {
     return SaveTextFile(fileName, WrapBlock(KeyTag, key) + WrapBlock(ContentsTag, contents));
 }
 

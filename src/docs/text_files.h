@@ -22,7 +22,8 @@ std::string_view LoadTextFile(const std::filesystem::path& fileName, std::string
 // on failure the old content stays.
 bool SaveTextFile(const std::filesystem::path& fileName, std::string_view text);
 // The same with a buffer of the caller's for the file's bytes, kept from call to call.
-bool SaveTextFile(const std::filesystem::path& fileName, std::string_view text, std::string& scratch);
+bool SaveTextFile(const std::filesystem::path& fileName, std::string_view text,
+                  std::string& scratch);
 
 // A generated page, in the same form, written as pages are (WritePageFile): no syncs, never
 // through a link at its own path.

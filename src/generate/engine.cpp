@@ -214,8 +214,8 @@ private:
             const std::string_view text = FBuilder.Build(line, FRandom, ComingPages(line, page));
             // The pages after the first are drawn only for a site whose folder is there; a
             // writer thread tells that too late, so the builder makes sure of it itself.
-            if (FWriters && page == 1 && FInput.PagesPerSite > 1 && !DirectoryExists(Cp932Path(folder)) &&
-                !EnsureFolder(folder)) {
+            if (FWriters && page == 1 && FInput.PagesPerSite > 1 &&
+                !DirectoryExists(Cp932Path(folder)) && !EnsureFolder(folder)) {
                 EndSite(line, &FSiteMessage, true);
                 return;
             }

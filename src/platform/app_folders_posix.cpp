@@ -1,6 +1,5 @@
 #include "platform/app_folders.h"
 
-
 #include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>

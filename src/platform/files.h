@@ -23,7 +23,8 @@ std::string Cp932OfPath(const std::filesystem::path& path);
 std::string PathBytes(const std::filesystem::path& path);
 std::filesystem::path PathOfBytes(std::string_view bytes);
 
-// CP932 path texts. The platform's path delimiter ('/' here, '\' on Windows, where '/' is read as one as well).
+// CP932 path texts. The platform's path delimiter ('/' here, '\' on Windows, where '/' is read as
+// one as well).
 #ifdef _WIN32
 inline constexpr char PathDelim = '\\';
 #else
@@ -68,10 +69,10 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 // file marked read-only is refused (EACCES); a link is saved through to an existing target
 // only; nothing is rewritten in place, so no safety file is ever made.
 bool WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
-// Saves a generated page, named by its CP932 path, the same way without the syncs (a page can be made again; a run that
-// wants its pages on the disk syncs their folders once at its end, see folder_sync.h) and writes
-// a page that is not there yet straight under its name. A symbolic link standing at the page's
-// own path is refused (ELOOP) and the file it points to left alone; links among the folders of
-// the path are followed. On Windows any reparse point at the page's own path (a symbolic link, a
-// junction) is refused so.
+// Saves a generated page, named by its CP932 path, the same way without the syncs (a page can be
+// made again; a run that wants its pages on the disk syncs their folders once at its end, see
+// folder_sync.h) and writes a page that is not there yet straight under its name. A symbolic link
+// standing at the page's own path is refused (ELOOP) and the file it points to left alone; links
+// among the folders of the path are followed. On Windows any reparse point at the page's own path
+// (a symbolic link, a junction) is refused so.
 bool WritePageFile(std::string_view path, std::string_view bytes);

@@ -53,8 +53,8 @@ public:
     void SetClientHeight(int height) { resize(width(), height); }
 
     // Files dropped anywhere on the window, on its editors and fields too, arrive here as the
-    // file system's names, all of one drop together, once the drop itself has finished (from the event loop).
-    // A drag of text between the window's controls still moves or copies text.
+    // file system's names, all of one drop together, once the drop itself has finished (from the
+    // event loop). A drag of text between the window's controls still moves or copies text.
     void SetAcceptDropFiles(bool accept);
     std::function<void(const std::vector<std::filesystem::path>&)> OnDropFiles;
 

@@ -130,9 +130,9 @@ TModalResult ShowConfirmBox(std::string_view text, bool defaultNo, const TFileNa
 
 std::unique_ptr<QMessageBox> CreateConfirmBox(std::string_view text, bool defaultNo,
                                               const TFileNames& fileNames) {
-    auto box = std::make_unique<TConfirmBox>(QMessageBox::Question, QString::fromUtf8("確認"),
-                                             BoxText(text, fileNames), QMessageBox::NoButton,
-                                             BoxParent());
+    auto box =
+        std::make_unique<TConfirmBox>(QMessageBox::Question, QString::fromUtf8("確認"),
+                                      BoxText(text, fileNames), QMessageBox::NoButton, BoxParent());
     QPushButton* yes = box->addButton(QString::fromUtf8(YesCaption), QMessageBox::YesRole);
     QPushButton* no = box->addButton(QString::fromUtf8(NoCaption), QMessageBox::NoRole);
     box->setObjectName(QStringLiteral("ConfirmBox"));

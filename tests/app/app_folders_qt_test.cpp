@@ -80,7 +80,7 @@ TEST_P(QtNamingTest, OurFoldersAreTheOnesQtNames) {
     EXPECT_EQ(ConfigFolder(), QtFolder(QStandardPaths::AppConfigLocation));
     EXPECT_EQ(DefaultRunningFolder(), QtFolder(QStandardPaths::AppDataLocation));
     // The names are the window's own, not Qt's defaults taken from the executable's name.
-    EXPECT_TRUE(ConfigFolder().ends_with("/Vellumo/Quastor/"));
+    EXPECT_TRUE(ConfigFolder().string().ends_with("/Vellumo/Quastor/"));
 }
 
 const QtNamingCase kQtNamingCases[] = {

@@ -47,9 +47,8 @@ TEST_F(BatchProgramTest, ATemplateFileOpensUnderARawCp932Name) {
     const fs::path templates = FRoot / (RawCp932 + ".tmpl");
     fs::copy_file(Templates(), templates);
     const std::string set = WriteSet("sites.vqk", Set(Sites(2)));
-    const TProgramRun run = RunProgram({"--templates", templates.string(), "--running-folder",
-                                        Folder("out"), set},
-                                       FRoot, {});
+    const TProgramRun run = RunProgram(
+        {"--templates", templates.string(), "--running-folder", Folder("out"), set}, FRoot, {});
     EXPECT_EQ(run.Exit, 0) << run.Err;
     EXPECT_EQ(Files(Folder("out")).size(), 4u);
 }
@@ -65,9 +64,8 @@ TEST_F(BatchProgramTest, AMissingFileIsNamedAsTheSystemSpellsIt) {
             << run.Err;
     }
     const fs::path templates = FRoot / ("caf\xC3\xA9.tmpl");
-    const TProgramRun run = RunProgram({"--templates", templates.string(),
-                                        WriteSet("sites.vqk", Set(Sites(1)))},
-                                       FRoot, {});
+    const TProgramRun run = RunProgram(
+        {"--templates", templates.string(), WriteSet("sites.vqk", Set(Sites(1)))}, FRoot, {});
     EXPECT_NE(run.Err.find("テンプレートファイルがありません: " + templates.string()),
               std::string::npos)
         << run.Err;

@@ -51,7 +51,7 @@ protected:
 
     std::string Folder() const { return Utf8ToCp932(Utf8Of(FFolder)); }
     // The CP932 path the system passes around for a name (given in CP932) in the folder.
-    std::string Path(const std::string& name) const { return Folder() + "/" + name; }
+    fs::path Path(const std::string& name) const { return Cp932Path(Folder() + "/" + name); }
     fs::path Native(const std::string& name) const { return FFolder / Utf8Path(Cp932ToUtf8(name)); }
 
     void WriteRaw(const std::string& name, const std::string& bytes) const {

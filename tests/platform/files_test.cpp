@@ -21,9 +21,9 @@ protected:
         fs::create_directories(FRoot);
     }
     void TearDown() override { fs::remove_all(FRoot); }
-    // CP932 path below the test folder.
-    std::string Path(const std::string& cp932Name) const {
-        return Utf8ToCp932(FRoot.string()) + "/" + cp932Name;
+    // A CP932 path below the test folder, as a site list names one, turned into the system's name.
+    fs::path Path(const std::string& cp932Name) const {
+        return Cp932Path(Utf8ToCp932(FRoot.string()) + "/" + cp932Name);
     }
     fs::path FRoot;
 };

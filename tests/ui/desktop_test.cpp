@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QUrl>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,14 +100,19 @@ TEST(ApplicationTest, FormsJoinAndLeaveTheApplication) {
     EXPECT_EQ(Application().Forms().size(), before);
 }
 
-TEST(ApplicationTest, DroppedFilesArriveAsCp932Paths) {
+// The file system's own names, also one whose bytes are no UTF-8 (CP932 bytes of "サイト"),
+// which the URL keeps percent-encoded.
+TEST(ApplicationTest, DroppedFilesArriveAsTheSystemsOwnNames) {
     TForm form("Form1");
-    std::vector<std::string> dropped;
-    form.OnDropFiles = [&](const std::vector<std::string>& paths) { dropped = paths; };
+    std::vector<std::filesystem::path> dropped;
+    form.OnDropFiles = [&](const std::vector<std::filesystem::path>& paths) { dropped = paths; };
     form.SetAcceptDropFiles(true);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromUtf8("/データ/一.txt")),
                   QUrl::fromLocalFile(QStringLiteral("/b.vqk"))});
+#ifndef _WIN32
+    data.setUrls(data.urls() << QUrl::fromEncoded("file:///%83T%83C%83g.txt"));
+#endif
     // A drop goes to the widget that accepted the drag when it entered.
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &enter);
@@ -116,13 +122,17 @@ TEST(ApplicationTest, DroppedFilesArriveAsCp932Paths) {
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_TRUE(dropped.empty()) << "handled only once the drop has finished";
     QCoreApplication::processEvents();
-    const std::vector<std::string> expected = {Sjis("/データ/一.txt"), "/b.vqk"};
+    std::vector<std::filesystem::path> expected = {std::filesystem::path(u8"/データ/一.txt"),
+                                                   "/b.vqk"};
+#ifndef _WIN32
+    expected.emplace_back("/\x83T\x83C\x83g.txt");
+#endif
     EXPECT_EQ(dropped, expected);
 }
 
 TEST(ApplicationTest, ADragCarryingAnythingButLocalFilesIsRefused) {
     TForm form("Form1");
-    form.OnDropFiles = [](const std::vector<std::string>&) {};
+    form.OnDropFiles = [](const std::vector<std::filesystem::path>&) {};
     form.SetAcceptDropFiles(true);
     const std::vector<QList<QUrl>> refused = {
         {QUrl(QStringLiteral("https://example.com/a.txt"))},
