@@ -15,7 +15,8 @@ TEST(BatchOptionsTest, EveryOptionIsReadInBothSpellings) {
          "18446744073709551615", "--quiet", "--jobs=3", "サイト.vqk"});
     ASSERT_EQ(parsed.Error, "");
     const TBatchOptions& o = parsed.Options;
-    EXPECT_EQ(o.File, Sjis("サイト.vqk"));
+    // A file operand is the file system's name as it came, never turned into CP932.
+    EXPECT_EQ(o.File, std::filesystem::path(u8"サイト.vqk"));
     EXPECT_EQ(o.TemplatesFile, "t.tmpl");
     EXPECT_EQ(o.LinkTemplate, Sjis("リンク"));
     EXPECT_EQ(o.PageTemplate, "P");
