@@ -32,7 +32,13 @@ bool ForceDirectories(std::string_view path) {
     std::error_code ec;
     const fs::path native(NativePath(path));
     fs::create_directories(native, ec);
-    return fs::is_directory(native, ec);
+    // The look afterwards must not put its own errno in place of why the folder was not made.
+    const int reason = ec ? ec.value() : ENOTDIR;
+    std::error_code look;
+    if (fs::is_directory(native, look))
+        return true;
+    errno = reason;
+    return false;
 }
 
 bool RenameFile(std::string_view from, std::string_view to) {
