@@ -20,6 +20,10 @@
 
 #include <utility>
 
+#ifndef QUASTOR_VERSION
+#error "the build passes the project's version as QUASTOR_VERSION"
+#endif
+
 TForm1::TForm1(QWidget* parent) : TForm("Form1", parent) {
     BuildLayout();
     WireEvents();
@@ -111,14 +115,9 @@ void TForm1::CloseQuery(bool& canClose) {
 }
 
 void TForm1::FormCloseQuery(QObject* /*sender*/, bool& canClose) {
-    // A run cannot outlive its window; it ends after the page it is writing, so every page on
-    // the disk is whole.
-    if (FRun) {
-        FRun->StopAndWait();
-        EndRun();
-    }
-    // Unsaved work is asked about first: a cancelled close must not have cost anything.
-    const bool keepOpen = !QuerySaveChanges();
+    // Unsaved work is asked about first: a cancelled close must not have cost anything, a
+    // run going on included.
+    const bool keepOpen = !QuerySaveChanges(true, true);
     // Written at every close attempt; a failed write is not worth keeping the window open.
     FIniFile->StoreWindow(*this);
     const bool settingsSaved = FIniFile->Save();
@@ -147,6 +146,13 @@ void TForm1::FormCloseQuery(QObject* /*sender*/, bool& canClose) {
     if (!templatesSaved &&
         ConfirmDeclined(Sjis("テンプレート保存に失敗しました。このまま終了しますか？"))) {
         canClose = false;
+        return;
+    }
+    // A run cannot outlive its window; it ends after the pages already handed to its writers,
+    // so every page on the disk is whole.
+    if (FRun) {
+        FRun->StopAndWait();
+        EndRun();
     }
 }
 
@@ -204,7 +210,8 @@ void TForm1::tbCopyTombolaClick(QObject* /*sender*/) {
 }
 
 void TForm1::tbAboutClick(QObject* /*sender*/) {
-    ShowPlainBox(Application().Title() +
+    // The version tells a user which release a report or a question is about.
+    ShowPlainBox(Application().Title() + Sjis("\r\nバージョン ") + QUASTOR_VERSION +
                  Sjis("\r\n\r\nサイト同士をつなぐリンク集のページを、"
                       "サイトリストとテンプレートからまとめて作成します。"));
 }

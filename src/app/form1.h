@@ -186,8 +186,11 @@ private:
     void WireDocumentEvents();
     void BuildShortcuts();
     void BuildRecentMenu();
-    // Asks before unsaved work would be lost; true when the caller may go on.
-    bool QuerySaveChanges();
+    // Asks before unsaved work would be lost: the document's, the template editors', or both,
+    // as the caller puts them at stake. True when the caller may go on.
+    bool QuerySaveChanges(bool documentAtStake, bool templatesAtStake);
+    // The template editors that hold text the library does not keep.
+    std::vector<TTemplateKind> UnsavedTemplates();
     // Loads a set file or plain list chosen by the user; on success it becomes the document.
     bool OpenDocumentFile(const std::filesystem::path& fileName);
     void DocumentOpened(const std::filesystem::path& fileName);

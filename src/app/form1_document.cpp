@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "app/template_commands.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "ui/controls.h"
@@ -12,6 +13,7 @@
 #include "ui/toolbar.h"
 
 #include <QMenu>
+#include <QTextDocument>
 
 namespace {
 
@@ -27,6 +29,10 @@ void TForm1::WireDocumentEvents() {
     connect(cbMemoryMode, &QCheckBox::toggled, this, update);
     connect(cbLinkTempNames, &QComboBox::editTextChanged, this, update);
     connect(cbPageTempNames, &QComboBox::editTextChanged, this, update);
+    // An undo back to the saved text tells the document so only after the text has changed.
+    for (TEditor* input : {edSiteList, edLinkTemplate, edPageTemplate}) {
+        connect(input->document(), &QTextDocument::modificationChanged, this, update);
+    }
 }
 
 TDocumentSettings TForm1::ShownSettings() const {
@@ -35,11 +41,15 @@ TDocumentSettings TForm1::ShownSettings() const {
 }
 
 bool TForm1::IsDocumentModified() const {
-    return FDocument.IsModified(edSiteList->Modified(), ShownSettings());
+    return FDocument.IsModified(edSiteList->ChangedSinceSaved(), ShownSettings());
 }
 
 void TForm1::UpdateCaption() {
     SetCaption(FDocument.Caption(IsDocumentModified(), Sjis("Vellumo - Quastor 4号")));
+    // Template edits are not the document's, so the title does not carry them; their page does.
+    std::string page = UnsavedTemplates().empty() ? std::string() : std::string("*");
+    page += Sjis("テンプレート");
+    TabSheet3->SetCaption(page);
 }
 
 void TForm1::DocumentOpened(const std::filesystem::path& fileName) {
@@ -60,14 +70,46 @@ void TForm1::DocumentSaved(const std::filesystem::path& fileName) {
                             SavedNoteMilliseconds);
 }
 
-bool TForm1::QuerySaveChanges() {
-    if (!IsDocumentModified()) {
+std::vector<TTemplateKind> TForm1::UnsavedTemplates() {
+    std::vector<TTemplateKind> kinds;
+    for (TTemplateKind kind : {LinkTemplateKind(), PageTemplateKind()}) {
+        if (HasUnsavedTemplate(kind)) {
+            kinds.push_back(std::move(kind));
+        }
+    }
+    return kinds;
+}
+
+bool TForm1::QuerySaveChanges(bool documentAtStake, bool templatesAtStake) {
+    const bool document = documentAtStake && IsDocumentModified();
+    const std::vector<TTemplateKind> templates =
+        templatesAtStake ? UnsavedTemplates() : std::vector<TTemplateKind>();
+    if (!document && templates.empty()) {
         return true;
     }
-    switch (ShowSaveChangesBox(Sjis("「") + FDocument.DisplayName() +
-                               Sjis("」は変更されています。\r\n\r\n変更内容を保存しますか？"))) {
+    std::string question;
+    if (templates.empty()) {
+        question = Sjis("「") + FDocument.DisplayName() + Sjis("」は変更されています。");
+    } else {
+        // The user has to know what a "save" will keep, and what "don't save" will lose.
+        question = Sjis("次の変更は保存されていません。\r\n");
+        if (document) {
+            question += Sjis("\r\n・「") + FDocument.DisplayName() + Sjis("」");
+        }
+        for (const TTemplateKind& kind : templates) {
+            question += Sjis("\r\n・") + UnsavedTemplateTitle(kind);
+        }
+    }
+    question += Sjis("\r\n\r\n変更内容を保存しますか？");
+    switch (ShowSaveChangesBox(question)) {
     case TModalResult::Yes:
-        return SaveDocument();
+        for (const TTemplateKind& kind : templates) {
+            if (!StoreUnsavedTemplate(kind)) {
+                return false;
+            }
+        }
+        UpdateCaption();
+        return !document || SaveDocument();
     case TModalResult::No:
         return true;
     default:

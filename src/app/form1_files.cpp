@@ -117,7 +117,11 @@ bool TForm1::OpenDocumentFile(const std::filesystem::path& fileName) {
 }
 
 void TForm1::tbOpenFileClick(QObject* /*sender*/) {
-    if (!QuerySaveChanges() || !OpenDialog1->Execute()) {
+    if (!QuerySaveChanges(true, false) || !OpenDialog1->Execute()) {
+        return;
+    }
+    // Only a set file replaces the template editors, and which file it is shows only now.
+    if (IsSetFileName(OpenDialog1->FileName()) && !QuerySaveChanges(false, true)) {
         return;
     }
     if (OpenDocumentFile(OpenDialog1->FileName())) {
@@ -126,7 +130,7 @@ void TForm1::tbOpenFileClick(QObject* /*sender*/) {
 }
 
 void TForm1::OpenRecentFile(const std::filesystem::path& fileName) {
-    if (!QuerySaveChanges()) {
+    if (!QuerySaveChanges(true, IsSetFileName(fileName))) {
         return;
     }
     if (OpenDocumentFile(fileName)) {
@@ -182,7 +186,7 @@ void TForm1::WMDropFiles(const std::vector<std::filesystem::path>& fileNames) {
         ShowErrorUnless(Sjis("読み込みファイルの拡張子は、.datか.txtか.vqkに限定されます"), false);
         return;
     }
-    if (QuerySaveChanges()) {
+    if (QuerySaveChanges(true, IsSetFileName(fileName))) {
         OpenDocumentFile(fileName);
     }
 }

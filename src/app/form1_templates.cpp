@@ -12,7 +12,8 @@ TTemplateKind TForm1::LinkTemplateKind() {
             FLinkTemplates.get(),
             &FLinkTempName,
             Sjis("リンクテンプレート名が設定されていません"),
-            Sjis("指定したテンプレートを削除します\r\n\r\nリンクテンプレート：")};
+            Sjis("指定したテンプレートを削除します\r\n\r\nリンクテンプレート："),
+            Sjis("リンクテンプレート")};
 }
 
 TTemplateKind TForm1::PageTemplateKind() {
@@ -21,7 +22,8 @@ TTemplateKind TForm1::PageTemplateKind() {
             FPageTemplates.get(),
             &FPageTempName,
             Sjis("ページテンプレート名が設定されていません"),
-            Sjis("指定したテンプレートを削除します\r\n\r\nページテンプレート：")};
+            Sjis("指定したテンプレートを削除します\r\n\r\nページテンプレート："),
+            Sjis("ページテンプレート")};
 }
 
 void TForm1::tbDispLinkTempClick(QObject* /*sender*/) {

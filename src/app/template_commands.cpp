@@ -47,6 +47,9 @@ void FillTemplateEditor(const TTemplateKind& kind, std::string_view name) {
     kind.Names->SetText(name);
     // What the combo box took is what the user sees, so that is the name looked up.
     kind.Editor->SetText(UnescapeLineBreaks(kind.Library->GetValue(kind.Names->Text())));
+    // The text stays an edit for the template commands, but the library holds it: closing the
+    // window loses nothing of it.
+    kind.Editor->MarkSaved();
 }
 
 void ShowFirstTemplate(const TTemplateKind& kind) {
@@ -88,15 +91,55 @@ void ChooseTemplate(const TTemplateKind& kind) {
     kind.Names->SetText(*kind.ShownName);
 }
 
-void AddTemplate(const TTemplateKind& kind) {
-    const std::string name = TypedName(kind);
-    if (!ShowErrorUnless(kind.NoNameMessage, !name.empty())) {
-        return;
-    }
+namespace {
+
+bool UsableTemplateName(const TTemplateKind& kind, const std::string& name) {
     // The library keeps "name=text" lines: a name holding "=" would be stored as the part
     // before it, with the rest glued to the template's text.
-    if (!ShowErrorUnless(Sjis("テンプレート名に「=」は使えません"),
-                         name.find('=') == std::string::npos)) {
+    return ShowErrorUnless(kind.NoNameMessage, !name.empty()) &&
+           ShowErrorUnless(Sjis("テンプレート名に「=」は使えません"),
+                           name.find('=') == std::string::npos);
+}
+
+void StoreTemplate(const TTemplateKind& kind, const std::string& name) {
+    kind.Library->SetValue(name, EscapeLineBreaks(kind.Editor->Text()));
+    FillTemplateNames(kind);
+    kind.Names->setCurrentIndex(FindItemIgnoreCase(*kind.Names, name));
+    *kind.ShownName = name;
+    kind.Editor->SetModified(false);
+}
+
+// The name an unsaved text belongs to: the template it was shown as, else what the user typed.
+std::string OwnerName(const TTemplateKind& kind) {
+    return kind.ShownName->empty() ? TypedName(kind) : *kind.ShownName;
+}
+
+} // namespace
+
+bool HasUnsavedTemplate(const TTemplateKind& kind) {
+    return kind.Editor->ChangedSinceSaved();
+}
+
+std::string UnsavedTemplateTitle(const TTemplateKind& kind) {
+    const std::string name = OwnerName(kind);
+    return kind.KindName + (name.empty() ? Sjis("（名前なし）") : Sjis("「") + name + Sjis("」"));
+}
+
+bool StoreUnsavedTemplate(const TTemplateKind& kind) {
+    const std::string name = OwnerName(kind);
+    if (!UsableTemplateName(kind, name)) {
+        return false;
+    }
+    // A set file saved next keeps the name the user typed, not the one stored under.
+    const std::string typed = kind.Names->Text();
+    StoreTemplate(kind, name);
+    kind.Names->SetText(typed);
+    return true;
+}
+
+void AddTemplate(const TTemplateKind& kind) {
+    const std::string name = TypedName(kind);
+    if (!UsableTemplateName(kind, name)) {
         return;
     }
     // Storing under another template's name while one is shown is most likely a slip.
@@ -105,11 +148,7 @@ void AddTemplate(const TTemplateKind& kind) {
         ConfirmDeclined(Sjis("タグが変更されています。上書きされますがよろしいですか？"))) {
         return;
     }
-    kind.Library->SetValue(name, EscapeLineBreaks(kind.Editor->Text()));
-    FillTemplateNames(kind);
-    kind.Names->setCurrentIndex(FindItemIgnoreCase(*kind.Names, name));
-    *kind.ShownName = name;
-    kind.Editor->SetModified(false);
+    StoreTemplate(kind, name);
 }
 
 void DeleteTemplate(const TTemplateKind& kind) {

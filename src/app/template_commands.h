@@ -17,6 +17,7 @@ struct TTemplateKind {
     std::string* ShownName = nullptr;
     std::string NoNameMessage;      // CP932
     std::string DeleteQuestionHead; // CP932; the name follows it
+    std::string KindName;           // CP932: what the user calls this kind of template
 };
 
 // Each command checks every precondition and asks every question before it changes anything,
@@ -37,3 +38,14 @@ void FillTemplateNames(const TTemplateKind& kind);
 void FillTemplateEditor(const TTemplateKind& kind, std::string_view name);
 // Shows the library's first template, as at start-up: no question, the editor unmodified.
 void ShowFirstTemplate(const TTemplateKind& kind);
+
+// Whether the editor holds text the library does not keep: edited since it was last shown,
+// stored or filled from the library, and not undone back to that.
+bool HasUnsavedTemplate(const TTemplateKind& kind);
+// How the unsaved template is named in a question: the kind, then the shown name (or the name
+// typed when none is shown) in brackets.
+std::string UnsavedTemplateTitle(const TTemplateKind& kind);
+// Keeps the editor's text in the library under the shown name, or the typed one when none is
+// shown, as the add command would but without its questions; false, after the error box, when
+// there is no usable name.
+bool StoreUnsavedTemplate(const TTemplateKind& kind);

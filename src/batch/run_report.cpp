@@ -12,7 +12,7 @@ namespace {
 struct TEngineTexts {
     std::string Written = Sjis("リンクファイルを書き出しました[");
     std::string WriteFailed = Sjis("リンクファイルの書き出しに失敗しました[");
-    std::string FolderFailed = Sjis("フォルダを作成できませんでした\r\n\r\n[");
+    std::string FolderFailed = Sjis("フォルダを作成できませんでした[");
     std::string NoFolder = Sjis("書き出しフォルダが空のため書き出しませんでした[");
 };
 

@@ -27,7 +27,7 @@ namespace {
 constexpr std::string_view RunningFolderTag = "{$RunningFolder}";
 
 struct TMessages {
-    std::string FolderFailed = Sjis("フォルダを作成できませんでした\r\n\r\n[");
+    std::string FolderFailed = Sjis("フォルダを作成できませんでした[");
     std::string Written = Sjis("リンクファイルを書き出しました[");
     std::string WriteFailed = Sjis("リンクファイルの書き出しに失敗しました[");
     // After the failure line of a page whose path is a symbolic link.

@@ -41,7 +41,13 @@ bool ForceDirectories(const fs::path& path) {
         return false;
     std::error_code ec;
     fs::create_directories(path, ec);
-    return fs::is_directory(path, ec);
+    // The look afterwards must not put its own errno in place of why the folder was not made.
+    const int reason = ec ? ec.value() : ENOTDIR;
+    std::error_code look;
+    if (fs::is_directory(path, look))
+        return true;
+    errno = reason;
+    return false;
 }
 
 bool RenameFile(const fs::path& from, const fs::path& to) {

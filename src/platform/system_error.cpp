@@ -9,7 +9,10 @@ std::string SystemErrorMessage(int errorNumber) {
     case ENOENT:
         return Sjis("指定されたファイルが見つかりません。");
     case ENOTDIR:
-        return Sjis("指定されたパスが見つかりません。");
+        // A file stands where the path needs a folder.
+        return Sjis("パスの途中にフォルダーではないファイルがあります。");
+    case EEXIST:
+        return Sjis("既に存在するファイルを作成することはできません。");
     case EACCES:
     case EPERM:
         return Sjis("アクセスが拒否されました。");

@@ -50,5 +50,5 @@ void TZTIniFile::RestoreWindow(QWidget& form, bool keepSize) {
         bounds.Width = current.Width;
         bounds.Height = current.Height;
     }
-    SetBounds(form, bounds);
+    SetBounds(form, FitToScreen(form, bounds));
 }

@@ -89,6 +89,10 @@ std::string TTabSheet::Caption() const {
     return FromQString(FCaption);
 }
 
+void TTabSheet::SetCaption(std::string_view caption) {
+    SetCaptionQ(ToQString(caption));
+}
+
 void TTabSheet::SetCaptionQ(const QString& caption) {
     FCaption = caption;
     // A sheet lives in the page control's stack; the tab widget is the stack's parent.

@@ -76,6 +76,7 @@ class TTabSheet : public QWidget {
 public:
     TTabSheet(QWidget* parent, const char* name, std::string_view caption);
     std::string Caption() const;
+    void SetCaption(std::string_view caption);
 
 private:
     QString CaptionQ() const { return FCaption; }

@@ -60,6 +60,8 @@ TEditor::TEditor(QWidget* parent, const char* name) : QPlainTextEdit(parent) {
     FollowUndoStack();
     UpdateTabStops();
     UpdateMargins();
+    // A new editor holds nothing anybody could lose.
+    document()->setModified(false);
 }
 
 void TEditor::FollowUndoStack() {
@@ -121,11 +123,36 @@ void TEditor::SetTextQ(const QString& text) {
     if (FLineNumbers->FitLines(count)) {
         MarginsChanged();
     }
+    const bool changes = !(lines.isEmpty() && document()->isEmpty());
     setPlainText(lines);
+    // What the program puts in is not what was saved, whatever the document thinks of itself
+    // after a reset of its undo stack.
+    if (changes) {
+        document()->setModified(true);
+    }
 }
 
 void TEditor::Clear() {
+    const bool changes = !document()->isEmpty();
     clear();
+    if (changes) {
+        document()->setModified(true);
+    }
+}
+
+void TEditor::SetModified(bool modified) {
+    FModified = modified;
+    // The document's own flag follows its undo stack: it comes back to false when the user
+    // undoes to the point marked here.
+    document()->setModified(modified);
+}
+
+bool TEditor::ChangedSinceSaved() const {
+    return document()->isModified();
+}
+
+void TEditor::MarkSaved() {
+    document()->setModified(false);
 }
 
 int TEditor::LineCount() const {

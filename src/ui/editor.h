@@ -71,7 +71,15 @@ public:
 
     // Set by every change of the text, by the program too; only SetModified(false) clears it.
     bool Modified() const { return FModified; }
-    void SetModified(bool modified) { FModified = modified; }
+    // Clearing the flag also makes the text the saved one (MarkSaved); setting it makes the text
+    // differ from any saved one until it is marked again.
+    void SetModified(bool modified);
+    // Whether the text differs from the one last marked as saved. Unlike Modified, undoing back
+    // to the saved text counts as unchanged; a text the program put in counts as changed.
+    bool ChangedSinceSaved() const;
+    // Makes the text as it is now the saved one, leaving the modified flag alone: for a text
+    // taken from where it is kept, which nothing would lose.
+    void MarkSaved();
 
     bool ShowLineNumbers() const { return FShowLineNumbers; }
     void SetShowLineNumbers(bool show);

@@ -16,3 +16,8 @@ struct TBounds {
 TBounds NormalBounds(const QWidget& window);
 // Moves and sizes the window as given, on or off the screen, leaving its state alone.
 void SetBounds(QWidget& window, const TBounds& bounds);
+// The bounds moved and, when they must, shrunk so that the whole window, its frame included,
+// lies in the available area of the screen it would stand on (or the nearest one): bounds
+// stored on a larger screen, or at another scale, must not put the title bar's buttons out of
+// reach.
+TBounds FitToScreen(const QWidget& window, const TBounds& bounds);

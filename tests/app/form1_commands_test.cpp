@@ -81,6 +81,7 @@ TEST_F(Form1Test, AboutShowsAPlainBoxTitledByTheApplication) {
     EXPECT_EQ(q.Kind, TQuestionKind::PlainBox);
     EXPECT_EQ(q.Title, Sjis("Vellumo Quastor 4号"));
     EXPECT_NE(q.Text.find(Sjis("Vellumo Quastor 4号")), std::string::npos);
+    EXPECT_NE(q.Text.find(Sjis("バージョン ") + QUASTOR_VERSION), std::string::npos) << q.Text;
 }
 
 TEST_F(Form1Test, StartupShowsTheFirstPagesAndKnowsTheRunningFolder) {

@@ -67,7 +67,7 @@ TEST_F(Form1SettingsTest, TheFirstStartKeepsTheFormsValuesAndTheFirstCloseWrites
 TEST_F(Form1SettingsTest, TheNextStartRestoresTheRectangleHeightsCountsAndStem) {
     ShowForm();
     Form->move(40, 60);
-    Form->resize(900, 640);
+    Form->resize(700, 480);
     ShowPage(Form->tsLinkSource);
     Form->Splitter1->setSizes({150, 300});
     ShowPage(Form->TabSheet3);
@@ -80,7 +80,7 @@ TEST_F(Form1SettingsTest, TheNextStartRestoresTheRectangleHeightsCountsAndStem) 
 
     Restart();
     EXPECT_EQ(Form->pos(), pos);
-    EXPECT_EQ(Form->size(), QSize(900, 640));
+    EXPECT_EQ(Form->size(), QSize(700, 480));
     EXPECT_EQ(Form->seLinkCounts->Value(), 7);
     EXPECT_EQ(Form->seLinkPages->Value(), 3);
     EXPECT_EQ(Form->edFileName->Text(), Sjis("ページ"));

@@ -138,6 +138,8 @@ TEST_F(SetFiles, SaveThenOpenRestoresTheWholeState) {
     Form->SaveDialog1->SetFileName("");
     Form->PageControl1->SetActivePage(Form->TabSheet3);
 
+    // The list, then (once a set file is chosen) the edited templates: both thrown away.
+    Responder.QueueAnswer(TModalResult::No);
     Responder.QueueAnswer(TModalResult::No);
     Open(PathOf(Sjis("作業.vqk")));
     EXPECT_EQ(State(), saved);
@@ -147,8 +149,9 @@ TEST_F(SetFiles, SaveThenOpenRestoresTheWholeState) {
     EXPECT_EQ(Form->LinkTempName(), "Other");
     EXPECT_TRUE(Form->edLinkTemplate->Modified());
     EXPECT_EQ(Form->cbLinkTempNames->ItemCount(), 2);
-    ASSERT_EQ(Kinds(), (std::vector<TQuestionKind>{TQuestionKind::SaveChangesBox,
-                                                   TQuestionKind::OpenDialog}));
+    ASSERT_EQ(Kinds(),
+              (std::vector<TQuestionKind>{TQuestionKind::SaveChangesBox, TQuestionKind::OpenDialog,
+                                          TQuestionKind::SaveChangesBox}));
     const TQuestion& dialog = Responder.Questions()[1];
     EXPECT_EQ(dialog.DefaultExt, "vqk");
     EXPECT_EQ(dialog.Filter, Form->OpenDialog1->Filter());
@@ -193,10 +196,12 @@ TEST_F(SetFiles, MissingAndOddEntriesTakeTheirDefaultsAndLimits) {
         Form->edPageTemplate->SetText("page before");
         WriteBytes(Folder() / "case.vqk", SetFileBytes(c.contents));
         Responder.QueueAnswer(TModalResult::No);
+        Responder.QueueAnswer(TModalResult::No);
         Open(PathOf("case.vqk"));
         EXPECT_EQ(State(), c.expected);
         EXPECT_EQ(Kinds(), (std::vector<TQuestionKind>{TQuestionKind::SaveChangesBox,
-                                                       TQuestionKind::OpenDialog}));
+                                                       TQuestionKind::OpenDialog,
+                                                       TQuestionKind::SaveChangesBox}));
         Responder.ClearQuestions();
     }
 }

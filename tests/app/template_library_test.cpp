@@ -74,8 +74,11 @@ TEST_F(TemplateLibrary, AFirstStartHasEmptyLibrariesAndSaysNothing) {
 TEST_F(TemplateLibrary, TheWrittenFileHoldsExactlyTheLibrary) {
     StoreLink("A", "x\r\ny");
     Form->edPageTemplate->SetText("typed but never added");
+    // Thrown away only on the user's word.
+    Responder.QueueAnswer(TModalResult::No);
     EXPECT_TRUE(Form->close());
-    EXPECT_TRUE(Responder.Questions().empty());
+    ASSERT_EQ(Responder.Questions().size(), 1U);
+    EXPECT_EQ(Responder.Questions()[0].Kind, TQuestionKind::SaveChangesBox);
     EXPECT_EQ(ReadBytes(TemplatePath()), TemplateFileBytes("A=x##CRLF##y\r\n", ""));
     Restart();
     EXPECT_EQ(Form->LinkTemplates()->GetText(), "A=x##CRLF##y\r\n");

@@ -312,8 +312,8 @@ TEST_F(EngineTest, FoldersAreCreatedWithParentsOrTheSiteIsSkipped) {
     // has none at its end.
     EXPECT_EQ(Log, (std::vector<std::string>{
                        Written("deep/er/A/p1.html"),
-                       Sjis("フォルダを作成できませんでした\r\n\r\n[") + Root() + "file.txt/B" +
-                           PathDelim + "]" + Sjis(" 指定されたパスが見つかりません。"),
+                       Sjis("フォルダを作成できませんでした[") + Root() + "file.txt/B" + PathDelim +
+                           "]" + Sjis(" パスの途中にフォルダーではないファイルがあります。"),
                        Sjis("リンクファイルを書き出しました[") + Root() + "C/p1.html]"}));
     // B's candidates stay; only its own pages are missing.
     ASSERT_EQ(Store.Count(), 2);

@@ -51,7 +51,7 @@ void ReferenceGenerate(const TGenerateInput& in, TRandomSource& random, TLightSt
                 continue;
             }
             if (!DirectoryExists(folder) && !ForceDirectories(folder)) {
-                log.push_back(Sjis("フォルダを作成できませんでした\r\n\r\n[") + folder + "] " +
+                log.push_back(Sjis("フォルダを作成できませんでした[") + folder + "] " +
                               SystemErrorMessage(errno));
                 continue;
             }

@@ -3,6 +3,7 @@
 #include "test_folder.h"
 #include "ui/application.h"
 
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -45,7 +46,34 @@ TEST_F(IniWindowTest, TheRectangleIsKeptUnderTheFormsNameAsFourNumbers) {
     EXPECT_EQ(Ini.GetValue("Form1.Pos"), "-1200\t-30\t640\t480");
     Place({30, 40, 500, 300});
     Ini.RestoreWindow(*Form, false);
-    EXPECT_EQ(Bounds(), (TRect{-1200, -30, 640, 480})) << "nothing is pulled onto the screen";
+    const QRect area = Form->screen()->availableGeometry();
+    EXPECT_EQ(Bounds(), (TRect{area.left(), area.top(), 640, 480}))
+        << "a window off every screen comes back onto the nearest, its size kept";
+}
+
+TEST_F(IniWindowTest, AWindowLargerThanTheScreenComesBackInsideIt) {
+    // Kept on a larger screen, or at a smaller scale: the whole frame must fit this one.
+    const QRect area = Form->screen()->availableGeometry();
+    for (const TRect stored : {TRect{100, 50, area.width() * 2, area.height() * 2},
+                               TRect{area.right() - 50, area.bottom() - 50, 400, 300}}) {
+        SCOPED_TRACE(::testing::PrintToString(stored));
+        Ini.SetValue("Form1.Pos", std::to_string(stored.Left) + "\t" + std::to_string(stored.Top) +
+                                      "\t" + std::to_string(stored.Width) + "\t" +
+                                      std::to_string(stored.Height));
+        Ini.RestoreWindow(*Form, false);
+        const TRect r = Bounds();
+        EXPECT_GE(r.Left, area.left());
+        EXPECT_GE(r.Top, area.top());
+        // The frame is not known before the window is shown, so it counts as at least nothing.
+        EXPECT_LE(r.Left + r.Width, area.left() + area.width());
+        EXPECT_LE(r.Top + r.Height, area.top() + area.height());
+        EXPECT_LT(r.Width, area.width()) << "room is left for the frame";
+        EXPECT_LT(r.Height, area.height()) << "room is left for the title bar";
+        if (stored.Width < area.width() / 2) {
+            EXPECT_EQ(r.Width, stored.Width) << "a size that fits is kept";
+            EXPECT_EQ(r.Height, stored.Height);
+        }
+    }
 }
 
 TEST_F(IniWindowTest, FieldsThatAreMissingOrNoNumbersKeepTheFormsOwn) {
@@ -75,7 +103,7 @@ TEST_F(IniWindowTest, TheEntryIsFoundInTheFileInAnyLetterCase) {
                                      "\t#_ZTDivMultiLine_#\t\t#_ZTDivComponent_#\t\r\n"));
     ASSERT_TRUE(Ini.Load());
     Ini.RestoreWindow(*Form, false);
-    EXPECT_EQ(Bounds(), (TRect{-10, 20, 640, 400}));
+    EXPECT_EQ(Bounds(), (TRect{Form->screen()->availableGeometry().left(), 20, 640, 400}));
 }
 
 TEST_F(IniWindowTest, KeepSizeMovesTheWindowOnly) {
