@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "text/light_strings.h"
 
 #include <gtest/gtest.h>
