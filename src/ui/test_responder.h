@@ -23,10 +23,10 @@ enum class TQuestionKind {
 };
 
 // One recorded question. Texts are CP932. For boxes, Buttons lists the captions in order and
-// DefaultButton names the one that holds the focus; for file dialogs Text is the starting file
-// name; for a shell open Text is the target; for bringing to front Text is the window's name.
-// FileNames are the file system's names a box names, in the order of the FileNameMark of its
-// Text (see message_boxes.h), or a file dialog's starting name.
+// DefaultButton names the one that holds the focus; for a shell open Text is the target; for
+// bringing to front Text is the window's name. FileNames are the file system's names a box
+// names, in the order of the FileNameMark of its Text (see message_boxes.h), or for a file
+// dialog its starting file name alone (its Text stays empty).
 struct TQuestion {
     TQuestionKind Kind = TQuestionKind::ErrorBox;
     std::string Title;

@@ -1,6 +1,7 @@
 #include "app/app_identity.h"
 #include "platform/app_folders.h"
 #include "platform/exe_path.h"
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
 
 #include <QDir>
@@ -51,7 +52,7 @@ protected:
         ASSERT_TRUE(FDir.isValid());
         FRealExe = ExecutablePath();
         ASSERT_TRUE(QDir(FDir.path()).mkdir("bin"));
-        SetExecutablePathForTesting(FromQString(FDir.path()) + "/bin/quastor");
+        SetExecutablePathForTesting(PathOfQString(FDir.path()) / "bin" / "quastor");
         QFile::setPermissions(FDir.filePath("bin"), QFile::ReadOwner | QFile::ExeOwner);
         NameApplication();
     }
@@ -63,13 +64,14 @@ protected:
     std::optional<QString> Below(const char* name) const {
         return name ? std::optional<QString>(FDir.filePath(QString::fromUtf8(name))) : std::nullopt;
     }
-    // Qt's answer in the form ours takes: CP932, ending in the delimiter.
-    static std::string QtFolder(QStandardPaths::StandardLocation location) {
-        return FromQString(QDir::cleanPath(QStandardPaths::writableLocation(location))) + "/";
+    // Qt's answer in the forms ours take, ending in the delimiter: the file system's own name
+    // for the configuration folder, a CP932 text for the running folder a site list names.
+    static QString QtFolder(QStandardPaths::StandardLocation location) {
+        return QDir::cleanPath(QStandardPaths::writableLocation(location)) + QLatin1Char('/');
     }
 
     QTemporaryDir FDir;
-    std::string FRealExe;
+    std::filesystem::path FRealExe;
 };
 
 TEST_P(QtNamingTest, OurFoldersAreTheOnesQtNames) {
@@ -77,8 +79,8 @@ TEST_P(QtNamingTest, OurFoldersAreTheOnesQtNames) {
     ScopedVariable config("XDG_CONFIG_HOME", Below(GetParam().configHome));
     ScopedVariable data("XDG_DATA_HOME", Below(GetParam().dataHome));
     ASSERT_FALSE(IsPortableCopy());
-    EXPECT_EQ(ConfigFolder(), QtFolder(QStandardPaths::AppConfigLocation));
-    EXPECT_EQ(DefaultRunningFolder(), QtFolder(QStandardPaths::AppDataLocation));
+    EXPECT_EQ(ConfigFolder(), PathOfQString(QtFolder(QStandardPaths::AppConfigLocation)));
+    EXPECT_EQ(DefaultRunningFolder(), FromQString(QtFolder(QStandardPaths::AppDataLocation)));
     // The names are the window's own, not Qt's defaults taken from the executable's name.
     EXPECT_TRUE(ConfigFolder().string().ends_with("/Vellumo/Quastor/"));
 }

@@ -27,15 +27,13 @@ const std::string SetKey = "<!--\t\t@__ZT_ID_CODE_BLOCK_TAG__@\t\t-->";
 class DocumentTest : public Form1Test {
 protected:
     fs::path Folder() const { return fs::path(Dir.path().toStdString()); }
-    std::string PathOf(const std::string& name) const { return ExeFolder + name; }
+    fs::path PathOf(const std::string& name) const { return Folder() / name; }
     std::string Title(const std::string& name) const {
         return name + Sjis(" - Vellumo - Quastor 4号");
     }
     // A recent-files menu entry: its number as the accelerator, then the path.
-    std::string Entry(int number, const std::string& name) const {
-        std::string entry = "&";
-        entry.append(std::to_string(number)).append(" ").append(PathOf(name));
-        return entry;
+    QString Entry(int number, const std::string& name) const {
+        return QStringLiteral("&%1 %2").arg(number).arg(PathToQString(PathOf(name)));
     }
 
     std::vector<TQuestionKind> Kinds() const {
@@ -59,11 +57,11 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    void DropFile(QWidget* target, const std::string& path) {
+    void DropFile(QWidget* target, const fs::path& path) {
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(ToQString(path))});
+        data.setUrls({QUrl::fromLocalFile(PathToQString(path))});
         // File managers offer the address as text too; that text must not reach an editor.
-        data.setText(QUrl::fromLocalFile(ToQString(path)).toString());
+        data.setText(QUrl::fromLocalFile(PathToQString(path)).toString());
         DropOn(target, data);
     }
 
@@ -418,15 +416,15 @@ TEST_F(DocumentTest, TheRecentFilesMenuListsOrdersAndDropsEntries) {
     }
     const auto listed = [this] {
         Form->RebuildRecentMenu();
-        std::vector<std::pair<std::string, bool>> items;
+        std::vector<std::pair<QString, bool>> items;
         for (QAction* action : Form->tbOpenFile->menu()->actions()) {
             if (!action->isSeparator()) {
-                items.emplace_back(FromQString(action->text()), action->isEnabled());
+                items.emplace_back(action->text(), action->isEnabled());
             }
         }
         return items;
     };
-    std::vector<std::pair<std::string, bool>> items = listed();
+    std::vector<std::pair<QString, bool>> items = listed();
     ASSERT_EQ(items.size(), 9U) << "eight files and the clear command";
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(items[i].first, Entry(i + 1, names[9 - i]));

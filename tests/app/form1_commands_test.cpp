@@ -126,7 +126,7 @@ TEST_F(Form1GenerateTest, MemoryModeKeepsFirstPagesAndThePreviewShowsThem) {
     EXPECT_EQ(Form->PageControl1->ActivePage(), Form->tsLinkSource);
     EXPECT_EQ(Form->LinkSources()->Count(), 3);
     ASSERT_EQ(Form->edLogs->LineCount(), 1) << "memory mode logs its summary alone";
-    EXPECT_FALSE(DirectoryExists(ExeFolder + "A"));
+    EXPECT_FALSE(DirectoryExists(Cp932Path(ExeFolder + "A")));
     // Each row shows its own site's stored page: A links to B or C, C to A or B.
     Form->lvSiteList->SelectRow(0);
     const std::string first = Form->edLinkHTML->Text();
@@ -148,7 +148,7 @@ TEST_F(Form1GenerateTest, FileModeWritesEveryPageAndLogsEachFile) {
     RunToEnd();
     for (const char* site : {"A", "B", "C"}) {
         for (const char* page : {"/page1.html", "/page2.html"}) {
-            EXPECT_TRUE(FileExists(ExeFolder + site + page)) << site << page;
+            EXPECT_TRUE(FileExists(Cp932Path(ExeFolder + site + page))) << site << page;
         }
     }
     ASSERT_EQ(Form->edLogs->LineCount(), 7) << "six pages and the summary";

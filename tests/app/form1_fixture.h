@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "platform/exe_path.h"
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
 #include "ui/test_responder.h"
 #include "ui/toolbar.h"
@@ -19,7 +20,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
         ExeFolder = FromQString(Dir.path()) + "/";
-        SetExecutablePathForTesting(ExeFolder + "quastor");
+        SetExecutablePathForTesting(PathOfQString(Dir.path()) / "quastor");
         InstallTestResponder(&Responder);
         Form = std::make_unique<TForm1>();
         Form->Startup();
@@ -42,6 +43,7 @@ protected:
     }
 
     QTemporaryDir Dir;
+    // The same folder as a CP932 text, as a site list names it.
     std::string ExeFolder;
     TTestResponder Responder;
     std::unique_ptr<TForm1> Form;

@@ -19,7 +19,7 @@ std::string Props(const std::string& key, const std::string& value) {
 
 class Form1SettingsTest : public Form1Test {
 protected:
-    std::string IniPath() const { return ExeFolder + "quastor.ini"; }
+    std::filesystem::path IniPath() const { return PathOfQString(Dir.path()) / "quastor.ini"; }
 
     std::string IniText() const {
         std::string bytes;
@@ -120,14 +120,14 @@ TEST_F(Form1SettingsTest, EveryCloseAttemptWritesTheFile) {
 
 TEST_F(Form1SettingsTest, ASettingsFileThatCannotBeWrittenDoesNotKeepTheWindowOpen) {
     ASSERT_TRUE(ForceDirectories(IniPath()));
-    ASSERT_TRUE(WriteWholeFileAtomic(IniPath() + "/inside", "kept"));
+    ASSERT_TRUE(WriteWholeFileAtomic(IniPath() / "inside", "kept"));
     ShowForm();
     Form->seLinkCounts->SetValue(9);
     EXPECT_TRUE(Form->close());
     EXPECT_FALSE(Form->isVisible());
     EXPECT_TRUE(Responder.Questions().empty()) << "nothing is reported";
     std::string inside;
-    ASSERT_TRUE(ReadWholeFile(IniPath() + "/inside", inside));
+    ASSERT_TRUE(ReadWholeFile(IniPath() / "inside", inside));
     EXPECT_EQ(inside, "kept");
 }
 

@@ -6,6 +6,8 @@
 #include "ui/controls.h"
 #include "ui/editor.h"
 #include "ui/file_dialogs.h"
+#include "ui/message_boxes.h"
+#include "ui/qt_path.h"
 #include "ui/spin_edit.h"
 #include "ui/toolbar.h"
 
@@ -19,6 +21,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Where a box puts the next file name.
+const std::string Mark(1, FileNameMark);
 
 const std::string KeyOpen = "<!--\t\t@__ZT_ID_CODE_BLOCK_TAG__@\t\t-->";
 const std::string KeyClose = "<!--/\t\t@__ZT_ID_CODE_BLOCK_TAG__@\t\t-->";
@@ -57,7 +62,10 @@ void PrintTo(const Shown& s, std::ostream* os) {
 class SetFiles : public Form1Test {
 protected:
     fs::path Folder() const { return fs::path(Dir.path().toStdString()); }
-    std::string PathOf(const std::string& name) const { return ExeFolder + name; }
+    // A file of the test folder; the name is written in UTF-8, as the file system spells it.
+    fs::path PathOf(std::string_view name) const {
+        return Folder() / fs::path(std::u8string(name.begin(), name.end()));
+    }
 
     Shown State() const {
         return {Form->edSiteList->Text(),      Form->seLinkCounts->Value(),
@@ -67,16 +75,16 @@ protected:
                 Form->edPageTemplate->Text()};
     }
 
-    void Open(const std::string& path) {
+    void Open(const fs::path& path) {
         Responder.QueueFileName(path);
         Form->tbOpenFile->click();
     }
 
     // A real drop of local files on the window, handled as the event loop gets to it.
-    void Drop(const std::vector<std::string>& paths) {
+    void Drop(const std::vector<fs::path>& paths) {
         QList<QUrl> urls;
-        for (const std::string& path : paths) {
-            urls.append(QUrl::fromLocalFile(ToQString(path)));
+        for (const fs::path& path : paths) {
+            urls.append(QUrl::fromLocalFile(PathToQString(path)));
         }
         QMimeData data;
         data.setUrls(urls);
@@ -123,7 +131,7 @@ TEST_F(SetFiles, SaveThenOpenRestoresTheWholeState) {
     saved.siteList = Sjis("サイト,http://a/,説明,{$RunningFolder}a\r\nb,u,e,f");
     saved.linkTemplate = "<a href=\"{$URL}\">{$Name}</a>";
     saved.pageTemplate = "<ul>\r\n{$Links}\r\n</ul>";
-    Form->SaveDialog1->SetFileName(PathOf(Sjis("作業.vqk")));
+    Form->SaveDialog1->SetFileName(PathOf("作業.vqk"));
     Form->tbVQKSave->click();
     EXPECT_TRUE(Responder.Questions().empty());
 
@@ -141,9 +149,9 @@ TEST_F(SetFiles, SaveThenOpenRestoresTheWholeState) {
     // The list, then (once a set file is chosen) the edited templates: both thrown away.
     Responder.QueueAnswer(TModalResult::No);
     Responder.QueueAnswer(TModalResult::No);
-    Open(PathOf(Sjis("作業.vqk")));
+    Open(PathOf("作業.vqk"));
     EXPECT_EQ(State(), saved);
-    EXPECT_EQ(Form->SaveDialog1->FileName(), PathOf(Sjis("作業.vqk")));
+    EXPECT_EQ(Form->SaveDialog1->FileName(), PathOf("作業.vqk"));
     EXPECT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet1);
     // A set file fills the editors; what the library shows under which name stays as it was.
     EXPECT_EQ(Form->LinkTempName(), "Other");
@@ -225,7 +233,8 @@ TEST_F(SetFiles, AFileWithAnotherKeyChangesNothingAndNeverBecomesTheSaveTarget) 
         }
         const std::vector<TQuestionKind> asked = Kinds();
         EXPECT_EQ(asked.back(), TQuestionKind::ErrorBox);
-        EXPECT_EQ(Responder.Questions().back().Text, Sjis("ファイル形式が異なります"));
+        EXPECT_EQ(Responder.Questions().back().Text, Sjis("ファイル形式が異なります\r\n") + Mark);
+        EXPECT_EQ(Responder.Questions().back().FileNames, TFileNames{PathOf("other.vqk")});
         EXPECT_EQ(State(), before);
         EXPECT_EQ(Form->Caption(), caption);
         EXPECT_EQ(Form->SaveDialog1->FileName(), PathOf("mine.vqk"));
@@ -247,7 +256,7 @@ TEST_F(SetFiles, DropsOfManyFilesOrOtherExtensionsAreRefusedAfterRaisingTheWindo
     Form->edSiteList->SetText("kept");
     Form->PageControl1->SetActivePage(Form->TabSheet2);
     const struct {
-        std::vector<std::string> paths;
+        std::vector<fs::path> paths;
         const char* error;
     } cases[] = {
         {{PathOf("a.txt"), PathOf("b.csv")}, "ファイルは１つだけドロップしてください"},
@@ -271,10 +280,9 @@ TEST_F(SetFiles, DropsOfManyFilesOrOtherExtensionsAreRefusedAfterRaisingTheWindo
 
 TEST_F(SetFiles, ADroppedSiteListLoadsQuietlyInAnyLetterCase) {
     Form->PageControl1->SetActivePage(Form->TabSheet2);
-    for (const std::string& name :
-         {std::string("list.TXT"), std::string("list.Dat"), Sjis("一覧.txt")}) {
+    for (const char* name : {"list.TXT", "list.Dat", "一覧.txt"}) {
         SCOPED_TRACE(name);
-        WriteBytes(Folder() / Cp932ToUtf8(name), Sjis("サイト,http://s/,説明,f\r\nx\n"));
+        WriteBytes(PathOf(name), Sjis("サイト,http://s/,説明,f\r\nx\n"));
         Drop({PathOf(name)});
         EXPECT_TRUE(Responder.Questions().empty());
         EXPECT_EQ(Form->edSiteList->Text(), Sjis("サイト,http://s/,説明,f\r\nx\r\n"));
@@ -335,7 +343,8 @@ TEST_F(SetFiles, SaveWithoutANameAsksOnceAndThenRemembersIt) {
 
     Responder.QueueFileName(PathOf("copy.txt"));
     Form->tbVQKSaveAs->click();
-    EXPECT_EQ(Responder.Questions()[0].Text, PathOf("work.vqk")) << "starts from the last name";
+    EXPECT_EQ(Responder.Questions()[0].FileNames, TFileNames{PathOf("work.vqk")})
+        << "starts from the last name";
     EXPECT_EQ(ReadBytes(Folder() / "copy.txt"), "second");
 }
 
@@ -353,12 +362,14 @@ TEST_F(SetFiles, AFailedSaveSaysSoAndKeepsTheOldFile) {
     ASSERT_EQ(Kinds(),
               (std::vector<TQuestionKind>{TQuestionKind::ErrorBox, TQuestionKind::ErrorBox}));
     const std::string reason = Responder.Questions()[1].Text;
-    const std::string listBox =
-        Sjis("ファイルに保存できません。\r\n") + PathOf("list.txt") + "\r\n";
+    const std::string listBox = Sjis("ファイルに保存できません。\r\n") + Mark + "\r\n";
     ASSERT_EQ(reason.rfind(listBox, 0), 0U) << reason;
-    // The set file's box keeps its sentence and then tells the same reason of the system.
-    EXPECT_EQ(Responder.Questions()[0].Text,
-              Sjis("ファイルの保存に失敗しました") + "\r\n" + reason.substr(listBox.size()));
+    EXPECT_EQ(Responder.Questions()[1].FileNames, TFileNames{PathOf("list.txt")});
+    // The set file's box keeps its sentence, names the file and then tells the same reason of
+    // the system.
+    EXPECT_EQ(Responder.Questions()[0].Text, Sjis("ファイルの保存に失敗しました\r\n") + Mark +
+                                                 "\r\n" + reason.substr(listBox.size()));
+    EXPECT_EQ(Responder.Questions()[0].FileNames, TFileNames{PathOf("work.vqk")});
     EXPECT_EQ(ReadBytes(Folder() / "work.vqk"), "old set");
     EXPECT_EQ(ReadBytes(Folder() / "list.txt"), "old list");
     EXPECT_EQ(Entries(Folder()), (std::set<std::string>{"list.txt", "work.vqk"}));
@@ -371,7 +382,7 @@ TEST_F(SetFiles, ASiteListThatCannotBeReadChangesNothing) {
     Form->SaveDialog1->SetFileName(PathOf("before.vqk"));
     Form->PageControl1->SetActivePage(Form->TabSheet3);
     const struct {
-        std::string path;
+        fs::path path;
         std::string reason;
     } cases[] = {
         {PathOf("missing.txt"), Sjis("指定されたファイルが見つかりません。")},
@@ -388,8 +399,9 @@ TEST_F(SetFiles, ASiteListThatCannotBeReadChangesNothing) {
                                TQuestionKind::ErrorBox, TQuestionKind::SaveChangesBox,
                                TQuestionKind::ErrorBox}));
         for (const std::size_t i : {2U, 4U}) {
-            const std::string& text = Responder.Questions()[i].Text;
-            EXPECT_EQ(text, Sjis("ファイルを開けません。\r\n") + c.path + "\r\n" + c.reason);
+            const TQuestion& box = Responder.Questions()[i];
+            EXPECT_EQ(box.Text, Sjis("ファイルを開けません。\r\n") + Mark + "\r\n" + c.reason);
+            EXPECT_EQ(box.FileNames, TFileNames{c.path});
         }
         Responder.ClearQuestions();
         EXPECT_EQ(Form->edSiteList->Text(), "kept");
@@ -425,9 +437,11 @@ TEST_F(SetFiles, ASetFileThatWouldReadBackDifferentIsRefusedWithItsField) {
     Form->tbVQKSave->click();
     ASSERT_EQ(Kinds(), std::vector<TQuestionKind>{TQuestionKind::ErrorBox});
     EXPECT_EQ(Responder.Questions()[0].Text,
-              Sjis("ファイルの保存に失敗しました\r\nサイトリストの 2 行目に、ファイルの区切りに使う"
+              Sjis("ファイルの保存に失敗しました\r\n") + Mark +
+                  Sjis("\r\nサイトリストの 2 行目に、ファイルの区切りに使う"
                    "文字列「<!--/<TAB>_SiteData_<TAB>-->」があります。このまま保存すると読み戻した"
                    "ときに内容が変わるため、保存しませんでした。"));
+    EXPECT_EQ(Responder.Questions()[0].FileNames, TFileNames{PathOf("work.vqk")});
     EXPECT_EQ(ReadBytes(Folder() / "work.vqk"), "old set");
 }
 
@@ -446,10 +460,10 @@ TEST_F(SetFiles, AnOpenThatFindsASafetyFileOffersItsBytesBack) {
                                                        TQuestionKind::ConfirmBox}));
         EXPECT_EQ(Responder.Questions()[1].Text,
                   Sjis("このファイルの前回の保存は、途中で止まった可能性があります。\r\n") +
-                      PathOf("list.txt") +
-                      Sjis("\r\n保存する前の内容が、次のファイルに残っています。\r\n") +
-                      PathOf(".~list.txt.old") +
-                      Sjis("\r\n\r\n保存する前の内容に戻してから開きますか？"));
+                      Mark + Sjis("\r\n保存する前の内容が、次のファイルに残っています。\r\n") +
+                      Mark + Sjis("\r\n\r\n保存する前の内容に戻してから開きますか？"));
+        EXPECT_EQ(Responder.Questions()[1].FileNames,
+                  (TFileNames{PathOf("list.txt"), PathOf(".~list.txt.old")}));
         const bool back = answer == TModalResult::Yes;
         EXPECT_EQ(Form->edSiteList->Text(), back ? old : "half writt");
         EXPECT_EQ(ReadBytes(Folder() / "list.txt"), back ? old : "half writt");

@@ -3,6 +3,7 @@
 
 #include "platform/cp932.h"
 #include "text/light_strings.h"
+#include "ui/message_boxes.h"
 #include "ui/controls.h"
 #include "ui/editor.h"
 #include "ui/toolbar.h"
@@ -168,7 +169,9 @@ TEST_F(TemplateLibrary, AFileWithAnotherKeyIsReportedAndMovedAside) {
     Restart();
     ASSERT_EQ(Responder.Questions().size(), 1U);
     EXPECT_EQ(Responder.Questions()[0].Kind, TQuestionKind::ErrorBox);
-    EXPECT_EQ(Responder.Questions()[0].Text, Sjis("テンプレートファイルの形式が不正です"));
+    EXPECT_EQ(Responder.Questions()[0].Text,
+              Sjis("テンプレートファイルの形式が不正です\r\n") + FileNameMark);
+    EXPECT_EQ(Responder.Questions()[0].FileNames, TFileNames{TemplatePath()});
     EXPECT_EQ(Form->cbLinkTempNames->ItemCount(), 0);
     EXPECT_EQ(Form->LinkTemplates()->Count(), 0);
     EXPECT_FALSE(fs::exists(TemplatePath()));

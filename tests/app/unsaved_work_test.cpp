@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 class UnsavedWorkTest : public Form1Test {
 protected:
     fs::path Folder() const { return fs::path(Dir.path().toStdString()); }
-    std::string PathOf(const std::string& name) const { return ExeFolder + name; }
+    fs::path PathOf(const std::string& name) const { return Folder() / name; }
 
     void StoreLink(const std::string& name, const std::string& text) {
         Form->edLinkTemplate->SetText(text);
@@ -41,9 +41,9 @@ protected:
         Form->edSiteList->SetModified(false);
     }
 
-    void DropFile(const std::string& path) {
+    void DropFile(const fs::path& path) {
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(ToQString(path))});
+        data.setUrls({QUrl::fromLocalFile(PathToQString(path))});
         const QPoint at(10, 10);
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(Form.get(), &enter);

@@ -54,7 +54,7 @@ protected:
         return (FRoot / name).string();
     }
     std::string WriteSet(const std::string& name, const TSetFile& set) const {
-        EXPECT_TRUE(WriteSetFile((FRoot / name).string(), set));
+        EXPECT_TRUE(WriteSetFile(FRoot / name, set));
         return (FRoot / name).string();
     }
     TSetFile Set(const std::string& siteList) const {

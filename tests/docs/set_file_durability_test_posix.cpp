@@ -68,7 +68,7 @@ pid_t SaveInChild(const fs::path& path, const TSetFile& setFile) {
     const pid_t child = ::fork();
     if (child == 0) {
         SetWriteStepHook(KillHere);
-        WriteSetFile(path.string(), setFile);
+        WriteSetFile(path, setFile);
         ::_exit(0);
     }
     return child;
@@ -87,7 +87,7 @@ protected:
     std::string BytesOf(const TSetFile& setFile) const {
         const fs::path scratch = FFolder / "scratch" / "bytes.vqk";
         fs::create_directories(scratch.parent_path());
-        EXPECT_TRUE(WriteSetFile(scratch.string(), setFile));
+        EXPECT_TRUE(WriteSetFile(scratch, setFile));
         std::string bytes = Raw(scratch);
         fs::remove_all(scratch.parent_path());
         return bytes;
@@ -103,7 +103,7 @@ TEST_F(SetFileDurability, AKillInTheMiddleOfASaveLeavesTheWholeOldOrTheWholeNewF
     for (const bool linked : {false, true}) {
         SCOPED_TRACE(linked ? "hard-linked" : "plain");
         const fs::path path = FFolder / (linked ? "linked.vqk" : "plain.vqk");
-        ASSERT_TRUE(WriteSetFile(path.string(), versions[0]));
+        ASSERT_TRUE(WriteSetFile(path, versions[0]));
         std::set<std::string> names = Names(FFolder);
         if (linked) {
             fs::create_hard_link(path, FFolder / "other-name.vqk");
@@ -111,7 +111,7 @@ TEST_F(SetFileDurability, AKillInTheMiddleOfASaveLeavesTheWholeOldOrTheWholeNewF
         }
         // How long a save takes here, so that the kills fall inside saves.
         const auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(WriteSetFile(path.string(), versions[0]));
+        ASSERT_TRUE(WriteSetFile(path, versions[0]));
         const auto took = std::chrono::steady_clock::now() - start;
         std::uniform_int_distribution<long long> delay(
             0, std::chrono::duration_cast<std::chrono::microseconds>(took).count() * 5 / 4);
@@ -144,7 +144,7 @@ TEST_F(SetFileDurability, AKillInTheMiddleOfASaveLeavesTheWholeOldOrTheWholeNewF
             }
         }
         RecordProperty(linked ? "killedLinked" : "killedPlain", killed);
-        ASSERT_TRUE(WriteSetFile(path.string(), versions[1]));
+        ASSERT_TRUE(WriteSetFile(path, versions[1]));
         EXPECT_EQ(Raw(path), bytes[1]);
         EXPECT_EQ(Names(FFolder), names) << "nothing of the killed saves is left";
     }
@@ -178,7 +178,7 @@ TEST_F(SetFileDurability, AKillDuringAFirstSaveUnderANewNameLeavesNoFile) {
             EXPECT_EQ(fs::exists(path), KillAt == TWriteStep::SyncFolder);
         }
     }
-    ASSERT_TRUE(WriteSetFile(path.string(), setFile));
+    ASSERT_TRUE(WriteSetFile(path, setFile));
     EXPECT_EQ(Names(FFolder), std::set<std::string>{"new.vqk"});
 }
 
@@ -189,7 +189,7 @@ TEST_F(SetFileDurability, TwoSaversAtOnceLeaveOneWholeVersion) {
     for (const bool linked : {false, true}) {
         SCOPED_TRACE(linked ? "hard-linked" : "plain");
         const fs::path path = FFolder / (linked ? "linked.vqk" : "plain.vqk");
-        ASSERT_TRUE(WriteSetFile(path.string(), versions[0]));
+        ASSERT_TRUE(WriteSetFile(path, versions[0]));
         std::set<std::string> names = Names(FFolder);
         if (linked) {
             fs::create_hard_link(path, FFolder / "other-name.vqk");
@@ -209,7 +209,7 @@ TEST_F(SetFileDurability, TwoSaversAtOnceLeaveOneWholeVersion) {
                     char c;
                     while (::read(gate[0], &c, 1) > 0) {
                     }
-                    ::_exit(WriteSetFile(path.string(), versions[i]) ? 0 : 1);
+                    ::_exit(WriteSetFile(path, versions[i]) ? 0 : 1);
                 }
             }
             ::close(gate[0]);

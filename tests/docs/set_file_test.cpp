@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(FFolder); }
 
-    std::string Path() const { return Utf8ToCp932((FFolder / "work.vqk").string()); }
+    fs::path Path() const { return FFolder / "work.vqk"; }
     void WriteRaw(const std::string& bytes) const {
         std::ofstream(FFolder / "work.vqk", std::ios::binary) << bytes;
     }
@@ -236,8 +236,8 @@ TEST_F(SetFile, AnotherKeyOrNoFileIsRefusedAndChangesNothing) {
 TEST_F(SetFile, AFailedWriteKeepsTheOldFile) {
     WriteRaw("old bytes");
     TSetFile setFile;
-    EXPECT_FALSE(WriteSetFile(Utf8ToCp932((FFolder / "no" / "work.vqk").string()), setFile));
-    EXPECT_FALSE(WriteSetFile(Utf8ToCp932(FFolder.string()), setFile));
+    EXPECT_FALSE(WriteSetFile(FFolder / "no" / "work.vqk", setFile));
+    EXPECT_FALSE(WriteSetFile(FFolder, setFile));
     EXPECT_EQ(ReadRaw(), "old bytes");
 }
 

@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(FFolder); }
 
-    std::string Path() const { return Utf8ToCp932((FFolder / "vqkTemplate.tmpl").string()); }
+    fs::path Path() const { return FFolder / "vqkTemplate.tmpl"; }
     void WriteRaw(const std::string& bytes) const {
         std::ofstream(FFolder / "vqkTemplate.tmpl", std::ios::binary) << bytes;
     }
@@ -144,14 +144,14 @@ TEST_F(TemplateFile, AFolderThatCannotBeWrittenGivesFalseAndKeepsTheOldFile) {
     WriteRaw("old bytes");
     TTemplateLibrary library;
     library.LinkTemplates.Add("A=a");
-    EXPECT_FALSE(library.Write(Utf8ToCp932((FFolder / "missing" / "vqkTemplate.tmpl").string())));
-    EXPECT_FALSE(library.Write(Utf8ToCp932(FFolder.string())));
+    EXPECT_FALSE(library.Write(FFolder / "missing" / "vqkTemplate.tmpl"));
+    EXPECT_FALSE(library.Write(FFolder));
     EXPECT_EQ(ReadRaw(), "old bytes");
 }
 
 TEST_F(TemplateFile, ItsPathIsBesideAPortableCopy) {
-    const std::string real = ExecutablePath();
-    SetExecutablePathForTesting(Utf8ToCp932((FFolder / "quastor").string()));
+    const fs::path real = ExecutablePath();
+    SetExecutablePathForTesting(FFolder / "quastor");
     EXPECT_EQ(TemplateFilePath(), Path());
     SetExecutablePathForTesting(real);
 }

@@ -250,13 +250,13 @@ TEST_F(TextFiles, EverySaveWritesThroughLinksAndKeepsThem) {
 #endif
     struct Saver {
         const char* Title;
-        std::function<bool(const std::string&)> Save;
+        std::function<bool(const fs::path&)> Save;
     };
     const Saver savers[] = {
-        {"text file", [](const std::string& path) { return SaveTextFile(path, "a\nb"); }},
-        {"keyed file", [](const std::string& path) { return WriteKeyedFile(path, "c", "k"); }},
+        {"text file", [](const fs::path& path) { return SaveTextFile(path, "a\nb"); }},
+        {"keyed file", [](const fs::path& path) { return WriteKeyedFile(path, "c", "k"); }},
         {"list file",
-         [](const std::string& path) {
+         [](const fs::path& path) {
              TLightStrings list("=");
              list.SetText("x=1\ny=2");
              list.SaveToFile(path);

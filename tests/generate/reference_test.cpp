@@ -72,13 +72,14 @@ void PlainGenerate(const TGenerateInput& in, TRandomSource& random, TLightString
         if (site.Folder.empty())
             continue;
         const std::string folder = IncludeTrailingPathDelimiter(site.Folder);
-        const bool folderMade = DirectoryExists(folder) || ForceDirectories(folder);
+        const bool folderMade =
+            DirectoryExists(Cp932Path(folder)) || ForceDirectories(Cp932Path(folder));
         for (int n = 1; n <= in.PagesPerSite; ++n) {
             const std::string page = PlainPage(in, candidates, random);
             // A site whose folder cannot be made ends after drawing its first page.
             if (!folderMade)
                 break;
-            SaveTextFile(folder + stem + std::to_string(n) + ".html", page);
+            SaveTextFile(Cp932Path(folder + stem + std::to_string(n) + ".html"), page);
             if (n == 1)
                 pages.Set(site.URL, EscapeLineBreaks(page));
         }

@@ -50,7 +50,7 @@ protected:
         FRoot = fs::temp_directory_path() /
                 ("quastor-folders-" + std::to_string(std::random_device{}()));
         fs::create_directories(FRoot / "bin");
-        SetExecutablePathForTesting(Utf8ToCp932((FRoot / "bin" / "quastor").string()));
+        SetExecutablePathForTesting(FRoot / "bin" / "quastor");
     }
     void TearDown() override {
         SetExecutablePathForTesting(FRealExe);
@@ -61,6 +61,10 @@ protected:
     std::string Folder(const std::string& below) const {
         return Utf8ToCp932((FRoot / below).string()) + "/";
     }
+    // The same folder as the file system names it.
+    fs::path NativeFolder(const std::string& below) const {
+        return fs::path((FRoot / below).string() + "/");
+    }
     void MakeProgramFolderReadOnly() {
         fs::permissions(FRoot / "bin", fs::perms::owner_read | fs::perms::owner_exec |
                                            fs::perms::group_read | fs::perms::group_exec |
@@ -68,14 +72,14 @@ protected:
     }
 
     fs::path FRoot;
-    std::string FRealExe;
+    fs::path FRealExe;
 };
 
 TEST_F(AppFoldersTest, APortableCopyKeepsEverythingBesideTheExecutable) {
     ScopedVariable config("XDG_CONFIG_HOME", (FRoot / "config").string());
     ScopedVariable data("XDG_DATA_HOME", (FRoot / "data").string());
     EXPECT_TRUE(IsPortableCopy());
-    EXPECT_EQ(ConfigFolder(), Folder("bin"));
+    EXPECT_EQ(ConfigFolder(), NativeFolder("bin"));
     EXPECT_EQ(DefaultRunningFolder(), Folder("bin"));
     EXPECT_FALSE(fs::exists(FRoot / "config"));
     EXPECT_FALSE(fs::exists(FRoot / "data"));
@@ -87,7 +91,7 @@ TEST_F(AppFoldersTest, AReadOnlyProgramFolderMakesAnInstalledCopy) {
     ScopedVariable data("XDG_DATA_HOME", (FRoot / "data").string());
     MakeProgramFolderReadOnly();
     EXPECT_FALSE(IsPortableCopy());
-    EXPECT_EQ(ConfigFolder(), Folder("config/Vellumo/Quastor"));
+    EXPECT_EQ(ConfigFolder(), NativeFolder("config/Vellumo/Quastor"));
     // Made for this user alone, every level that was missing.
     for (const fs::path& made : {FRoot / "config", FRoot / "config" / "Vellumo",
                                  FRoot / "config" / "Vellumo" / "Quastor"}) {
@@ -101,9 +105,9 @@ TEST_F(AppFoldersTest, AReadOnlyProgramFolderMakesAnInstalledCopy) {
 
 TEST_F(AppFoldersTest, AMissingProgramFolderMakesAnInstalledCopy) {
     ScopedVariable config("XDG_CONFIG_HOME", (FRoot / "config").string());
-    SetExecutablePathForTesting(Utf8ToCp932((FRoot / "gone" / "quastor").string()));
+    SetExecutablePathForTesting(FRoot / "gone" / "quastor");
     EXPECT_FALSE(IsPortableCopy());
-    EXPECT_EQ(ConfigFolder(), Folder("config/Vellumo/Quastor"));
+    EXPECT_EQ(ConfigFolder(), NativeFolder("config/Vellumo/Quastor"));
     SetExecutablePathForTesting("");
     EXPECT_FALSE(IsPortableCopy());
 }
@@ -134,7 +138,7 @@ TEST_F(AppFoldersTest, AConfigurationFolderThatCannotBeMadeIsStillNamed) {
     { std::ofstream(FRoot / "file") << "x"; }
     ScopedVariable config("XDG_CONFIG_HOME", (FRoot / "file").string());
     MakeProgramFolderReadOnly();
-    EXPECT_EQ(ConfigFolder(), Folder("file/Vellumo/Quastor"));
+    EXPECT_EQ(ConfigFolder(), NativeFolder("file/Vellumo/Quastor"));
     EXPECT_TRUE(fs::is_regular_file(FRoot / "file"));
 }
 
@@ -167,7 +171,7 @@ TEST_P(XdgRuleTest, NamesTheUsersFolders) {
     ScopedVariable data("XDG_DATA_HOME", Below(row.dataHome));
     ScopedVariable home("HOME", Below(row.home));
     MakeProgramFolderReadOnly();
-    EXPECT_EQ(ConfigFolder(), Folder(row.config));
+    EXPECT_EQ(ConfigFolder(), NativeFolder(row.config));
     EXPECT_EQ(DefaultRunningFolder(), Folder(row.data));
 }
 

@@ -242,7 +242,7 @@ TEST_F(AtomicWriteTest, ANameOfTheLongestLengthSavesAgain) {
     std::string name;
     for (int i = 0; i < 85; ++i)
         name += Sjis("あ");
-    const std::string path = Utf8ToCp932(FRoot.string()) + "/" + name;
+    const fs::path path = FRoot / Cp932Path(name);
     ASSERT_TRUE(WriteWholeFileAtomic(path, "first"));
     ASSERT_TRUE(WriteWholeFileAtomic(path, "second"));
     std::string bytes;

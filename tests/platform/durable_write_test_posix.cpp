@@ -241,7 +241,7 @@ void KillDuringRewrite(const fs::path& file, const std::string& bytes, TWriteSte
                 ::raise(SIGKILL);
             return 0;
         });
-        WriteWholeFileAtomic(file.string(), bytes);
+        WriteWholeFileAtomic(file, bytes);
         ::_exit(0);
     }
     int status = 0;

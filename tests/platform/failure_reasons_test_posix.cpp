@@ -28,9 +28,7 @@ protected:
         std::ofstream(FRoot / "plain.txt") << "x";
     }
     void TearDown() override { fs::remove_all(FRoot); }
-    std::string Path(const std::string& name) const {
-        return Utf8ToCp932(FRoot.string()) + "/" + name;
-    }
+    fs::path Path(const std::string& name) const { return FRoot / name; }
     fs::path FRoot;
 };
 
@@ -52,7 +50,7 @@ TEST_F(FailureReasons, AFailedReadOrWriteLeavesErrnoSayingWhy) {
         SCOPED_TRACE(c.name);
         std::string bytes = "stale";
         errno = 0;
-        EXPECT_FALSE(ReadWholeFile(c.path.empty() ? "" : Path(c.path), bytes));
+        EXPECT_FALSE(ReadWholeFile(c.path.empty() ? fs::path() : Path(c.path), bytes));
         EXPECT_EQ(errno, c.error);
         EXPECT_EQ(bytes, "");
     }

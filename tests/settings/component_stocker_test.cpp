@@ -17,7 +17,7 @@ std::string Block(const std::string& key, const std::string& value) {
     return WrapBlock(key + "\t_Props_\t", value) + "\r\n";
 }
 
-std::string FileText(const std::string& path) {
+std::string FileText(const std::filesystem::path& path) {
     std::string bytes;
     return ReadWholeFile(path, bytes) ? bytes : "(unreadable)";
 }
@@ -184,8 +184,8 @@ TEST_F(ComponentStockerTest, TheRunningFolderIsKeptAsAMarkerInItsExactLetterCase
     EXPECT_EQ(Stocker->ReadProperty(index), upper + "/out");
 
     // Where the executable has moved to by the next start is where the path comes back.
-    ASSERT_TRUE(ForceDirectories(ExeFolder + "/moved"));
-    SetExecutablePathForTesting(ExeFolder + "/moved/quastor");
+    ASSERT_TRUE(ForceDirectories(Folder / "moved"));
+    SetExecutablePathForTesting(Folder / "moved" / "quastor");
     TZTComponentStocker moved;
     moved.Add(&Sample, "Caption", "", skRunningFolder, "");
     moved.WriteProperty(0, Marker + "/out;" + Marker);
@@ -208,10 +208,10 @@ TEST_F(ComponentStockerTest, OwnFilesHoldTheWholeValueAndStayOutOfTheText) {
     Sample.Lines = {"a", "b"};
     Sample.Ratio = 1.5;
     EXPECT_EQ(Stocker->SaveToText(), Block("Sample1.Count", "3"));
-    EXPECT_EQ(Stocker->StockFolder(), ExeFolder + "/");
-    EXPECT_EQ(FileText(ExeFolder + "/Sample1-Caption.prop"), "one line\r\n");
-    EXPECT_EQ(FileText(ExeFolder + "/lines.txt"), "a\r\nb\r\n");
-    EXPECT_EQ(FileText(ExeFolder + "/sub.prop"), "1.5\r\n");
+    EXPECT_EQ(Stocker->StockFolder(), Folder / "");
+    EXPECT_EQ(FileText(Folder / "Sample1-Caption.prop"), "one line\r\n");
+    EXPECT_EQ(FileText(Folder / "lines.txt"), "a\r\nb\r\n");
+    EXPECT_EQ(FileText(Folder / "sub.prop"), "1.5\r\n");
 
     Sample.Caption.clear();
     Sample.Lines.clear();
@@ -221,34 +221,34 @@ TEST_F(ComponentStockerTest, OwnFilesHoldTheWholeValueAndStayOutOfTheText) {
     EXPECT_EQ(Sample.Lines, (QStringList{"a", "b"}));
     EXPECT_EQ(Sample.Ratio, 1.5);
 
-    ASSERT_TRUE(DeleteFile(ExeFolder + "/lines.txt"));
+    ASSERT_TRUE(DeleteFile(Folder / "lines.txt"));
     Sample.Lines = {"kept"};
     Stocker->LoadFromText("");
     EXPECT_EQ(Sample.Lines, QStringList{"kept"}) << "a missing own file changes nothing";
 }
 
 TEST_F(ComponentStockerTest, AnOwnFileThatCannotBeWrittenLosesNoOtherEntry) {
-    ASSERT_TRUE(ForceDirectories(ExeFolder + "/Sample1-Caption.prop"));
+    ASSERT_TRUE(ForceDirectories(Folder / "Sample1-Caption.prop"));
     Stocker->Add(&Sample, "Caption", "", skOwnFile, "");
     Stocker->Add(&Sample, "Count", "", skPlain, "");
     Stocker->Add(&Sample, "Lines", "", skOwnFile, "lines.txt");
     Sample.Count = 3;
     Sample.Lines = {"a"};
     EXPECT_EQ(Stocker->SaveToText(), Block("Sample1.Count", "3"));
-    EXPECT_EQ(FileText(ExeFolder + "/lines.txt"), "a\r\n");
+    EXPECT_EQ(FileText(Folder / "lines.txt"), "a\r\n");
 }
 
 TEST_F(ComponentStockerTest, TheStockFolderIsMadeWhenMissing) {
     // A copy whose folder is missing counts as installed, so this portable one gets its folder
     // first; the stock folder made when missing is the one set below.
-    ASSERT_TRUE(ForceDirectories(ExeFolder + "/new/folder"));
-    SetExecutablePathForTesting(ExeFolder + "/new/folder/quastor");
+    ASSERT_TRUE(ForceDirectories(Folder / "new" / "folder"));
+    SetExecutablePathForTesting(Folder / "new" / "folder" / "quastor");
     TZTComponentStocker stocker;
-    EXPECT_EQ(stocker.StockFolder(), ExeFolder + "/new/folder/");
+    EXPECT_EQ(stocker.StockFolder(), Folder / "new" / "folder" / "");
     EXPECT_EQ(stocker.ExeFolder(), ExeFolder + "/new/folder");
-    stocker.SetStockFolder(ExeFolder + "/stock/deep/");
-    EXPECT_TRUE(DirectoryExists(ExeFolder + "/stock/deep"));
-    EXPECT_EQ(stocker.StockFolder(), ExeFolder + "/stock/deep/");
+    stocker.SetStockFolder(Folder / "stock" / "deep" / "");
+    EXPECT_TRUE(DirectoryExists(Folder / "stock" / "deep"));
+    EXPECT_EQ(stocker.StockFolder(), Folder / "stock" / "deep" / "");
 }
 
 TEST_F(ComponentStockerTest, AnEntryWhoseComponentIsGoneReadsEmptyAndIgnoresWrites) {

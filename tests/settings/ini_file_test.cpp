@@ -33,7 +33,7 @@ protected:
         Sample.Caption = "link";
     }
 
-    std::string FilePath() const { return ExeFolder + "/quastor.ini"; }
+    std::filesystem::path FilePath() const { return Folder / "quastor.ini"; }
 
     void WriteFile(const std::string& bytes) const {
         ASSERT_TRUE(WriteWholeFileAtomic(FilePath(), bytes));
@@ -63,9 +63,10 @@ TEST_F(IniFileTest, TheFileIsTheExecutablesNameWithIniInTheConfigurationFolder) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Exe);
         // Portable copies: the folder exists and can be written, so the file stays beside them.
-        ASSERT_TRUE(ForceDirectories(ExtractFilePath(ExeFolder + c.Exe)));
-        SetExecutablePathForTesting(ExeFolder + c.Exe);
-        EXPECT_EQ(SettingsFileName(), ExeFolder + c.Ini);
+        const std::filesystem::path exe = Folder.native() + c.Exe;
+        ASSERT_TRUE(ForceDirectories(exe.parent_path()));
+        SetExecutablePathForTesting(exe);
+        EXPECT_EQ(SettingsFileName(), Folder.native() + c.Ini);
     }
 }
 
@@ -193,10 +194,10 @@ TEST_F(IniFileTest, ALoneLineBreakCannotSmuggleAnotherValueIntoTheFile) {
 
 TEST_F(IniFileTest, AFileThatCannotBeWrittenIsReportedAndWhatWasThereStays) {
     ASSERT_TRUE(ForceDirectories(FilePath()));
-    ASSERT_TRUE(WriteWholeFileAtomic(FilePath() + "/inside", "kept"));
+    ASSERT_TRUE(WriteWholeFileAtomic(FilePath() / "inside", "kept"));
     EXPECT_FALSE(Ini->Save());
     std::string inside;
-    ASSERT_TRUE(ReadWholeFile(FilePath() + "/inside", inside));
+    ASSERT_TRUE(ReadWholeFile(FilePath() / "inside", inside));
     EXPECT_EQ(inside, "kept");
     EXPECT_FALSE(Ini->Load()) << "a folder is no settings file";
 }

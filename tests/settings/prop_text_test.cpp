@@ -110,8 +110,8 @@ TEST_F(GridTextTest, AllRowsReadAsBlocksTaggedWithTheirNames) {
 
 TEST_F(GridTextTest, AllRowsComeBackAndARowWithoutABlockGetsTheEmptyText) {
     const std::string text = GetPropText(&Sample, "items", "");
-    ASSERT_TRUE(ForceDirectories(ExeFolder + "/moved"));
-    SetExecutablePathForTesting(ExeFolder + "/moved/quastor");
+    ASSERT_TRUE(ForceDirectories(Folder / "moved"));
+    SetExecutablePathForTesting(Folder / "moved" / "quastor");
     Sample.Items.ItemByName("Pass").SetPassword("changed");
     std::vector<std::string> shown;
     Sample.Items.OnItemChanged = [&](TPropGridItem& item) { shown.push_back(item.Value()); };

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/exe_path.h"
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
 #include "ui/test_responder.h"
 
 #include <QTemporaryDir>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -14,14 +16,17 @@ class TestFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
+        Folder = PathOfQString(Dir.path());
         ExeFolder = FromQString(Dir.path());
-        SetExecutablePathForTesting(ExeFolder + "/quastor");
+        SetExecutablePathForTesting(Folder / "quastor");
         InstallTestResponder(&Responder);
     }
     void TearDown() override { InstallTestResponder(nullptr); }
 
     QTemporaryDir Dir;
-    // Without its trailing delimiter, as the running-folder marker stands for it.
+    // The folder as the file system names it.
+    std::filesystem::path Folder;
+    // The same as a CP932 text, without its trailing delimiter, as the running-folder marker stands for it.
     std::string ExeFolder;
     TTestResponder Responder;
 };

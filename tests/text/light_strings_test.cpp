@@ -356,7 +356,7 @@ TEST_F(LightStringsFiles, FileErrorsRaiseAndLoadHasClearedTheList) {
     EXPECT_EQ(list.Count(), 0);
     Fill(list, {"a"});
     EXPECT_THROW(list.SaveToFile(Path("no-folder/list.txt")), Exception);
-    EXPECT_THROW(list.SaveToFile(FFolder.string()), Exception);
+    EXPECT_THROW(list.SaveToFile(FFolder), Exception);
     EXPECT_EQ(LinesOf(list), (Lines{"a"}));
 }
 
