@@ -11,6 +11,7 @@
 #include "bench_sites.h"
 #include "platform/exe_path.h"
 #include "ui/editor.h"
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
 
 #include <QApplication>
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     QTemporaryDir home;
-    SetExecutablePathForTesting(FromQString(home.path()) + "/quastor");
+    SetExecutablePathForTesting(PathOfQString(home.path()) / "quastor");
 
     const std::string list = MakeList(lines);
     const QString listQ = NormalizeLineBreaks(ToQString(list));

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string Folder = std::filesystem::temp_directory_path().string();
+std::filesystem::path Folder = std::filesystem::temp_directory_path();
 
 TSetFile MakeSetFile() {
     const std::string name = Sjis("ソフト紹介");
@@ -34,8 +34,8 @@ const TSetFile& SetFile() {
     return setFile;
 }
 
-std::string PathOf(const char* name) {
-    return Utf8ToCp932(Folder) + "/" + name;
+std::filesystem::path PathOf(const char* name) {
+    return Folder / name;
 }
 
 void Finish(benchmark::State& state) {
@@ -44,7 +44,7 @@ void Finish(benchmark::State& state) {
 }
 
 void BM_WriteSetFile(benchmark::State& state) {
-    const std::string path = PathOf("quastor-bench-set.vqk");
+    const std::filesystem::path path = PathOf("quastor-bench-set.vqk");
     for (auto _ : state) {
         benchmark::DoNotOptimize(WriteSetFile(path, SetFile()));
     }
@@ -53,7 +53,7 @@ void BM_WriteSetFile(benchmark::State& state) {
 }
 
 void BM_WriteFloor(benchmark::State& state) {
-    const std::string path = PathOf("quastor-bench-floor.vqk");
+    const std::filesystem::path path = PathOf("quastor-bench-floor.vqk");
     WriteSetFile(path, SetFile());
     std::string bytes;
     ReadWholeFile(path, bytes);
@@ -65,7 +65,7 @@ void BM_WriteFloor(benchmark::State& state) {
 }
 
 void BM_ReadSetFile(benchmark::State& state) {
-    const std::string path = PathOf("quastor-bench-set.vqk");
+    const std::filesystem::path path = PathOf("quastor-bench-set.vqk");
     WriteSetFile(path, SetFile());
     for (auto _ : state) {
         TSetFile back;
@@ -77,7 +77,7 @@ void BM_ReadSetFile(benchmark::State& state) {
 }
 
 void BM_ReadFloor(benchmark::State& state) {
-    const std::string path = PathOf("quastor-bench-floor.vqk");
+    const std::filesystem::path path = PathOf("quastor-bench-floor.vqk");
     WriteSetFile(path, SetFile());
     for (auto _ : state) {
         std::string bytes;

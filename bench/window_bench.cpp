@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
 
     const double engine = RunEngine(siteList, Utf8ToCp932((root / "engine").string()) + "/");
 
-    SetExecutablePathForTesting(Utf8ToCp932((root / "window" / "quastor").string()));
+    SetExecutablePathForTesting(root / "window" / "quastor");
     TForm1 form;
     form.Startup();
     form.edSiteList->SetText(siteList);

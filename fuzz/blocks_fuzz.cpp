@@ -22,17 +22,17 @@ struct TScratchFolder {
         std::string pattern = (fs::temp_directory_path() / "quastor-fuzz-XXXXXX").string();
         Require(::mkdtemp(pattern.data()) != nullptr, "a temporary folder can be made");
         Folder = pattern;
-        File = (Folder / "file.vqk").string();
+        File = Folder / "file.vqk";
     }
     ~TScratchFolder() {
         std::error_code ignored;
         fs::remove_all(Folder, ignored);
     }
     fs::path Folder;
-    std::string File;
+    fs::path File;
 };
 
-const std::string& KeyedFilePath() {
+const fs::path& KeyedFilePath() {
     static const TScratchFolder scratch;
     return scratch.File;
 }

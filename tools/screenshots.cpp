@@ -16,6 +16,7 @@
 #include "ui/controls.h"
 #include "ui/editor.h"
 #include "ui/list_view.h"
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
 #include "ui/spin_edit.h"
 
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The settings and template files of this run stay in the temporary folder.
-    SetExecutablePathForTesting(FromQString(work.path()) + "/quastor");
+    SetExecutablePathForTesting(PathOfQString(work.path()) / "quastor");
     Application().SetTitle(Sjis("Vellumo Quastor 4号"));
 
     TForm1 form;
