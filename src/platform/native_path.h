@@ -33,9 +33,10 @@ inline bool UsablePath(std::string_view path) {
     return !path.empty() && path.find('\0') == std::string_view::npos;
 }
 
-// The same for a name already the file system's.
+// The same for a name already the file system's, in whatever units it is spelled.
 inline bool UsableName(const std::filesystem::path& path) {
-    return UsablePath(std::string_view(path.native()));
+    const std::filesystem::path::string_type& name = path.native();
+    return !name.empty() && name.find(std::filesystem::path::value_type()) == name.npos;
 }
 
 // Answers false for a path no file can have, with errno saying why, as a failed call would.
@@ -45,5 +46,6 @@ inline bool UnusablePath(std::string_view path) {
 }
 
 inline bool UnusableName(const std::filesystem::path& path) {
-    return UnusablePath(std::string_view(path.native()));
+    errno = path.empty() ? ENOENT : EINVAL;
+    return false;
 }

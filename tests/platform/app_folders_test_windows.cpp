@@ -44,14 +44,14 @@ protected:
         SetExecutablePathForTesting(FRealExe);
         WindowsFolderTest::TearDown();
     }
-    std::string FRealExe;
+    fs::path FRealExe;
 };
 
 TEST_F(AppFoldersWindowsTest, APortableCopyKeepsEverythingBesideTheExecutable) {
     fs::create_directories(FRoot / L"bin");
-    SetExecutablePathForTesting(Path("bin\\quastor.exe"));
+    SetExecutablePathForTesting(Wide("bin\\quastor.exe"));
     EXPECT_TRUE(IsPortableCopy());
-    EXPECT_EQ(ConfigFolder(), Path("bin\\"));
+    EXPECT_EQ(ConfigFolder(), Wide("bin\\"));
     EXPECT_EQ(DefaultRunningFolder(), Path("bin\\"));
     // The probe that found the folder writable is gone again.
     EXPECT_EQ(std::distance(fs::directory_iterator(FRoot / L"bin"), fs::directory_iterator()), 0);
@@ -60,11 +60,11 @@ TEST_F(AppFoldersWindowsTest, APortableCopyKeepsEverythingBesideTheExecutable) {
 // An executable whose folder cannot take a file is an installed copy: its settings go to the
 // user's roaming folder, made when missing, its pages to the local one, made only by a run.
 TEST_F(AppFoldersWindowsTest, AnInstalledCopyUsesTheUsersFolders) {
-    SetExecutablePathForTesting(Path("missing\\quastor.exe"));
+    SetExecutablePathForTesting(Wide("missing\\quastor.exe"));
     const ScopedVariable roaming(L"APPDATA", (FRoot / L"Roaming").wstring());
     const ScopedVariable local(L"LOCALAPPDATA", (FRoot / L"Local").wstring() + L"\\");
     EXPECT_FALSE(IsPortableCopy());
-    EXPECT_EQ(ConfigFolder(), Path("Roaming\\Vellumo\\Quastor\\"));
+    EXPECT_EQ(ConfigFolder(), Wide("Roaming\\Vellumo\\Quastor\\"));
     EXPECT_TRUE(fs::is_directory(FRoot / L"Roaming" / L"Vellumo" / L"Quastor"));
     EXPECT_EQ(DefaultRunningFolder(), Path("Local\\Vellumo\\Quastor\\"));
     EXPECT_FALSE(fs::exists(FRoot / L"Local"));
@@ -72,7 +72,7 @@ TEST_F(AppFoldersWindowsTest, AnInstalledCopyUsesTheUsersFolders) {
 
 // A variable that holds no absolute path names no folder; the shell's answer is taken instead.
 TEST_F(AppFoldersWindowsTest, ARelativeVariableIsPassedOver) {
-    SetExecutablePathForTesting(Path("missing\\quastor.exe"));
+    SetExecutablePathForTesting(Wide("missing\\quastor.exe"));
     const ScopedVariable local(L"LOCALAPPDATA", L"relative\\Local");
     const std::string folder = DefaultRunningFolder();
     EXPECT_TRUE(IsAbsolutePath(folder)) << folder;

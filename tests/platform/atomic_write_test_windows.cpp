@@ -68,7 +68,7 @@ TEST_F(AtomicWriteWindowsTest, AReadOnlyFileIsRefusedAndLeftAsItWas) {
         ASSERT_TRUE(::SetFileAttributesW((FRoot / L"ro.txt").c_str(), FILE_ATTRIBUTE_READONLY));
         errno = 0;
         EXPECT_FALSE(page ? WritePageFile(Path("ro.txt"), "new")
-                          : WriteWholeFileAtomic(Path("ro.txt"), "new"));
+                          : WriteWholeFileAtomic(Wide("ro.txt"), "new"));
         EXPECT_EQ(errno, EACCES);
         EXPECT_EQ(Bytes(FRoot / L"ro.txt"), "old");
         EXPECT_NE(::GetFileAttributesW((FRoot / L"ro.txt").c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
@@ -104,7 +104,7 @@ TEST_F(AtomicWriteWindowsTest, AReplacedFileKeepsItsAttributes) {
         // What the file system took of the marks (it may keep fewer than asked).
         const DWORD before = ::GetFileAttributesW(file.c_str()) & asked & ~FILE_ATTRIBUTE_ARCHIVE;
         ASSERT_TRUE(c.Page ? WritePageFile(Path("marked.txt"), "new")
-                           : WriteWholeFileAtomic(Path("marked.txt"), "new"));
+                           : WriteWholeFileAtomic(Wide("marked.txt"), "new"));
         EXPECT_EQ(Bytes(file), "new");
         EXPECT_EQ(::GetFileAttributesW(file.c_str()) & asked, before | FILE_ATTRIBUTE_ARCHIVE);
         EXPECT_EQ(Names(FRoot), std::set<std::wstring>{L"marked.txt"});
@@ -137,7 +137,7 @@ TEST_F(AtomicWriteWindowsTest, ADocumentIsFlushedBeforeItTakesItsNameAPageIsNot)
         Seen.clear();
         SeenPaths.clear();
         ASSERT_TRUE(c.Page ? WritePageFile(Path("doc.vqk"), "new")
-                           : WriteWholeFileAtomic(Path("doc.vqk"), "new"));
+                           : WriteWholeFileAtomic(Wide("doc.vqk"), "new"));
         EXPECT_EQ(Seen, c.Steps);
         const auto write = std::find(Seen.begin(), Seen.end(), S::Write) - Seen.begin();
         ASSERT_LT(static_cast<std::size_t>(write), SeenPaths.size());
@@ -162,7 +162,7 @@ TEST_F(AtomicWriteWindowsTest, AStepThatFailsFailsTheSaveAndKeepsTheOldFile) {
             FailAt = step;
             FailWith = ENOSPC;
             errno = 0;
-            EXPECT_FALSE(WriteWholeFileAtomic(Path("doc.vqk"), "new"));
+            EXPECT_FALSE(WriteWholeFileAtomic(Wide("doc.vqk"), "new"));
             EXPECT_EQ(errno, ENOSPC);
             FailWith = 0;
             const std::set<std::wstring> left = Names(FRoot);
@@ -186,12 +186,12 @@ TEST_F(AtomicWriteWindowsTest, ASaveRemovesItsTargetsLeftoversButNotOneInUse) {
         ::CreateFileW((FRoot / L".~doc.vqk.1.tmp").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_TRUE(WriteWholeFileAtomic(Path("doc.vqk"), "new"));
+    EXPECT_TRUE(WriteWholeFileAtomic(Wide("doc.vqk"), "new"));
     EXPECT_EQ(Bytes(FRoot / L"doc.vqk"), "new");
     EXPECT_EQ(Names(FRoot),
               (std::set<std::wstring>{L"doc.vqk", L".~doc.vqk.1.tmp", L".~other.vqk.tmp"}));
     ::CloseHandle(held);
-    EXPECT_TRUE(WriteWholeFileAtomic(Path("doc.vqk"), "newer"));
+    EXPECT_TRUE(WriteWholeFileAtomic(Wide("doc.vqk"), "newer"));
     EXPECT_EQ(Names(FRoot), (std::set<std::wstring>{L"doc.vqk", L".~other.vqk.tmp"}));
 }
 
@@ -210,9 +210,9 @@ TEST_F(AtomicWriteWindowsTest, APageIsNeverWrittenThroughALinkAtItsOwnPath) {
     EXPECT_EQ(errno, ELOOP);
     EXPECT_EQ(Bytes(FRoot / L"elsewhere.txt"), "theirs");
     // A document is saved through the link to the file it leads to.
-    EXPECT_TRUE(WriteWholeFileAtomic(Path("page.html"), "saved"));
+    EXPECT_TRUE(WriteWholeFileAtomic(Wide("page.html"), "saved"));
     EXPECT_EQ(Bytes(FRoot / L"elsewhere.txt"), "saved");
-    EXPECT_TRUE(IsSymbolicLink(Path("page.html")));
+    EXPECT_TRUE(IsSymbolicLink(Wide("page.html")));
 }
 
 // The reasons a user reads in the error box.
@@ -233,23 +233,29 @@ TEST_F(AtomicWriteWindowsTest, AFailedReadOrWriteLeavesErrnoSayingWhy) {
         {"missing folder", "none\\x.txt", ENOENT, ENOENT},
         {"folder", "sub", EISDIR, EISDIR},
         {"held without sharing", "locked.txt", EBUSY, EBUSY},
-        {"no CP932 text", "bad\x81", EINVAL, EINVAL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Title);
         std::string bytes = "stale";
         errno = 0;
-        EXPECT_FALSE(ReadWholeFile(Path(c.Path), bytes));
+        EXPECT_FALSE(ReadWholeFile(Wide(c.Path), bytes));
         EXPECT_EQ(errno, c.Read);
         EXPECT_EQ(bytes, "");
         if (c.Write != 0) {
             errno = 0;
-            EXPECT_FALSE(WriteWholeFileAtomic(Path(c.Path), "y"));
+            EXPECT_FALSE(WriteWholeFileAtomic(Wide(c.Path), "y"));
             EXPECT_EQ(errno, c.Write);
         }
     }
     ::CloseHandle(held);
     EXPECT_EQ(Bytes(FRoot / L"locked.txt"), "x");
+    // A site list's text that is no CP932 names no file, and says so.
+    errno = 0;
+    EXPECT_TRUE(Cp932Path(Path("bad\x81")).empty());
+    EXPECT_EQ(errno, EINVAL);
+    errno = 0;
+    EXPECT_FALSE(WritePageFile(Path("bad\x81"), "y"));
+    EXPECT_EQ(errno, EINVAL);
     // No file of the writer's is left. (Wine's ReplaceFileW leaves one of its own, "rf*.tmp",
     // when it fails, which Windows does not.)
     for (const std::wstring& name : Names(FRoot))
@@ -260,15 +266,15 @@ TEST_F(AtomicWriteWindowsTest, AFailedReadOrWriteLeavesErrnoSayingWhy) {
 // the system elsewhere; it is still told and given back.
 TEST_F(AtomicWriteWindowsTest, ASafetyFileIsToldAndGivenBackOnlyWhenThere) {
     Put(FRoot / L"doc.vqk", "half");
-    EXPECT_FALSE(HasSafetyFile(Path("doc.vqk")));
-    EXPECT_TRUE(WriteWholeFileAtomic(Path("doc.vqk"), "whole"));
-    EXPECT_FALSE(HasSafetyFile(Path("doc.vqk")));
-    EXPECT_FALSE(RestoreSafetyFile(Path("doc.vqk")));
+    EXPECT_FALSE(HasSafetyFile(Wide("doc.vqk")));
+    EXPECT_TRUE(WriteWholeFileAtomic(Wide("doc.vqk"), "whole"));
+    EXPECT_FALSE(HasSafetyFile(Wide("doc.vqk")));
+    EXPECT_FALSE(RestoreSafetyFile(Wide("doc.vqk")));
     EXPECT_EQ(Bytes(FRoot / L"doc.vqk"), "whole");
-    EXPECT_EQ(SafetyFilePath(Path("doc.vqk")), Path(".~doc.vqk.old"));
+    EXPECT_EQ(SafetyFilePath(Wide("doc.vqk")), Wide(".~doc.vqk.old"));
     Put(FRoot / L".~doc.vqk.old", "old bytes");
-    EXPECT_TRUE(HasSafetyFile(Path("doc.vqk")));
-    EXPECT_TRUE(RestoreSafetyFile(Path("doc.vqk")));
+    EXPECT_TRUE(HasSafetyFile(Wide("doc.vqk")));
+    EXPECT_TRUE(RestoreSafetyFile(Wide("doc.vqk")));
     EXPECT_EQ(Bytes(FRoot / L"doc.vqk"), "old bytes");
     EXPECT_EQ(Names(FRoot), std::set<std::wstring>{L"doc.vqk"});
 }

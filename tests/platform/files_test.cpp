@@ -40,7 +40,7 @@ TEST_F(FilesTest, JapaneseNamesReachTheFileSystemAndComeBack) {
 }
 
 TEST_F(FilesTest, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
-    const std::string file = Path("a.txt");
+    const fs::path file = Path("a.txt");
     ASSERT_TRUE(WriteWholeFileAtomic(file, "old"));
     ASSERT_TRUE(WriteWholeFileAtomic(file, "new content"));
     std::string bytes;
@@ -53,7 +53,7 @@ TEST_F(FilesTest, AReplacedFileKeepsItsPermissions) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows has no permission bits; its attributes are tested on their own";
 #endif
-    const std::string file = Path("mode.txt");
+    const fs::path file = Path("mode.txt");
     ASSERT_TRUE(WriteWholeFileAtomic(file, "old"));
     fs::permissions(FRoot / "mode.txt", fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(WriteWholeFileAtomic(file, "new"));
@@ -84,7 +84,7 @@ TEST_F(FilesTest, ReadingWhatCannotBeReadAnswersFalse) {
 }
 
 TEST_F(FilesTest, ForceDirectoriesCreatesEveryParent) {
-    const std::string deep = Path(Sjis("a/ソ/c"));
+    const fs::path deep = Path(Sjis("a/ソ/c"));
     EXPECT_TRUE(ForceDirectories(deep));
     EXPECT_TRUE(DirectoryExists(deep));
     EXPECT_TRUE(ForceDirectories(deep)); // already there
@@ -138,8 +138,8 @@ TEST(Clock, StampsHaveTheirFixedShapes) {
 }
 
 TEST(ExePath, TestsCanPointItElsewhere) {
-    const std::string real = ExecutablePath();
-    EXPECT_NE(real.find("platform_tests"), std::string::npos);
+    const fs::path real = ExecutablePath();
+    EXPECT_NE(real.filename().string().find("platform_tests"), std::string::npos);
     SetExecutablePathForTesting("/somewhere/quastor");
     EXPECT_EQ(ExecutablePath(), "/somewhere/quastor");
     SetExecutablePathForTesting(real);

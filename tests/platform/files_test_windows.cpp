@@ -97,8 +97,9 @@ TEST_F(FilesWindowsTest, NamesWithABackslashTrailByteWork) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Cp932ToUtf8(c.Folder));
-        const std::string folder = Path(c.Folder);
-        const std::string file = folder + "\\" + c.File;
+        // Named as a site list names them: CP932 texts, reaching the system through Cp932Path.
+        const fs::path folder = Cp932Path(Path(c.Folder));
+        const fs::path file = Cp932Path(Path(c.Folder) + "\\" + c.File);
         EXPECT_FALSE(DirectoryExists(folder));
         ASSERT_TRUE(ForceDirectories(folder));
         EXPECT_TRUE(DirectoryExists(folder));
@@ -123,21 +124,23 @@ TEST_F(FilesWindowsTest, PathsLongerThanTheOldLimitWork) {
     folder.pop_back();
     for (int depth = 0; depth < 6; ++depth)
         folder += "\\" + std::string(40, static_cast<char>('a' + depth)) + Sjis("表");
-    const std::string file = folder + "\\" + std::string(60, 'f') + Sjis("ソ.txt");
-    ASSERT_GT(WidePath(file).size(), 300u);
-    ASSERT_TRUE(ForceDirectories(folder));
-    EXPECT_TRUE(DirectoryExists(folder));
+    const std::string page = folder + "\\" + std::string(60, 'f') + Sjis("ソ.txt");
+    const fs::path file = Cp932Path(page);
+    const fs::path moved = Cp932Path(page + "2");
+    ASSERT_GT(file.native().size(), 300u);
+    ASSERT_TRUE(ForceDirectories(Cp932Path(folder)));
+    EXPECT_TRUE(DirectoryExists(Cp932Path(folder)));
     ASSERT_TRUE(WriteWholeFileAtomic(file, "old"));
     ASSERT_TRUE(WriteWholeFileAtomic(file, "new"));
-    ASSERT_TRUE(WritePageFile(file, "page"));
+    ASSERT_TRUE(WritePageFile(page, "page"));
     EXPECT_TRUE(FileExists(file));
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(file, bytes));
     EXPECT_EQ(bytes, "page");
-    EXPECT_TRUE(RenameFile(file, file + "2"));
+    EXPECT_TRUE(RenameFile(file, moved));
     EXPECT_FALSE(FileExists(file));
-    EXPECT_TRUE(DeleteFile(file + "2"));
-    EXPECT_FALSE(FileExists(file + "2"));
+    EXPECT_TRUE(DeleteFile(moved));
+    EXPECT_FALSE(FileExists(moved));
 }
 
 std::vector<TWriteStep> SyncSteps;
@@ -153,7 +156,7 @@ int RecordSync(TWriteStep step, const char*) {
 TEST_F(FilesWindowsTest, AFolderSyncFlushesItsFilesThenTheFolder) {
     ASSERT_TRUE(WritePageFile(Path("a.html"), "a"));
     ASSERT_TRUE(WritePageFile(Path("b.html"), "b"));
-    ASSERT_TRUE(ForceDirectories(Path("sub")));
+    ASSERT_TRUE(ForceDirectories(Wide("sub")));
     SetWriteStepHook(&RecordSync);
     SyncSteps.clear();
     FailSyncWith = 0;
