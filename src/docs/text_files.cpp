@@ -180,10 +180,12 @@ bool WriteKeyedFile(std::string_view fileName, std::string_view contents, std::s
     return SaveTextFile(fileName, WrapBlock(KeyTag, key) + WrapBlock(ContentsTag, contents));
 }
 
-bool BackupFile(std::string_view fileName) {
+bool BackupFile(std::string_view fileName, std::string* backupName) {
     try {
         const std::string backup = ExtractFilePath(fileName) + FormatBackupStamp(LocalNow()) +
                                    BackupName(ExtractFileName(fileName));
+        if (backupName != nullptr)
+            *backupName = backup;
         return RenameFile(fileName, backup);
     } catch (const std::exception&) {
         return false;
