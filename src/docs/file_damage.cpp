@@ -174,7 +174,12 @@ TBlockSalvage SalvageBlock(std::string_view contents, std::string_view tag,
         return salvage;
     }
     if (stop != None) {
-        salvage.Data = StripLineBreaksView(rest.substr(0, stop));
+        // The next block begins: the end tag of this one stands in front of it, spoilt.
+        std::string_view data = rest.substr(0, stop);
+        if (data.size() >= close.size() &&
+            data.substr(data.size() - close.size()).starts_with("<!--/"))
+            data.remove_suffix(close.size());
+        salvage.Data = StripLineBreaksView(data);
         return salvage;
     }
     const std::size_t cutTag = CutTagLength(rest, close);

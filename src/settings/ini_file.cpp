@@ -58,11 +58,18 @@ namespace {
 // of the component marker has both its tags; the file written here always ends so.
 TFileRead SettingsDamage(std::string_view bytes, TZTComponentStocker& stocker) {
     const std::string_view text = bytes.substr(0, bytes.find('\0'));
-    const std::array<std::string_view, 3> markers{KeyValuesMarker, MultiLineMarker,
-                                                  ComponentMarker};
-    const std::vector<std::size_t> at = FindEachOnCharBoundary(text, markers);
-    if (at[0] == std::string::npos || at[1] == std::string::npos || at[2] == std::string::npos ||
-        at[1] < at[0] || at[2] < at[1])
+    // Found as the reader cuts them: each division's marker after the one before it, the
+    // component marker anywhere.
+    const std::size_t keyValues = FindOnCharBoundary(text, KeyValuesMarker);
+    std::size_t multiLine = std::string::npos;
+    if (keyValues != std::string::npos) {
+        const std::size_t after = keyValues + KeyValuesMarker.size();
+        multiLine = FindOnCharBoundary(text.substr(after), MultiLineMarker);
+        if (multiLine != std::string::npos)
+            multiLine += after;
+    }
+    const std::size_t component = FindOnCharBoundary(text, ComponentMarker);
+    if (multiLine == std::string::npos || component == std::string::npos || component < multiLine)
         return DamagedAt(text, Sjis("設定ファイル"), TDamageKind::NoEndTag, 0);
     std::vector<std::string> tags;
     for (int i = 0; i < stocker.Count(); ++i) {
@@ -73,7 +80,7 @@ TFileRead SettingsDamage(std::string_view bytes, TZTComponentStocker& stocker) {
     for (const std::string& tag : tags)
         blocks.push_back({tag, Sjis("設定「") + tag.substr(0, tag.size() - PropsTagSuffix.size()) +
                                    Sjis("」のブロック")});
-    return BlockDamage(text, text.substr(0, at[2]), 0, blocks);
+    return BlockDamage(text, text.substr(0, component), 0, blocks);
 }
 
 } // namespace

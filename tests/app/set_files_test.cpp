@@ -172,6 +172,8 @@ TEST_F(SetFiles, MissingAndOddEntriesTakeTheirDefaultsAndLimits) {
         const char* name;
         std::string contents;
         Shown expected;
+        // A template the library lacks is told by an error box naming it.
+        bool told = false;
     };
     const std::vector<Case> cases = {
         {"no settings block", SiteOpen + "a" + SiteClose, {"a", 4, 1, "", false, "", "", "", ""}},
@@ -182,7 +184,8 @@ TEST_F(SetFiles, MissingAndOddEntriesTakeTheirDefaultsAndLimits) {
          {"x\r\ny", 1, 999, "f", true, "", "", "", ""}},
         {"unknown template",
          SiteOpen + SiteClose + SoftOpen + "LinkTempName=none\r\nPageTempName=" + SoftClose,
-         {"", 4, 1, "", false, "none", "", "", ""}},
+         {"", 4, 1, "", false, "none", "", "", ""},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,8 +198,13 @@ TEST_F(SetFiles, MissingAndOddEntriesTakeTheirDefaultsAndLimits) {
         Responder.QueueAnswer(TModalResult::No);
         Open(PathOf("case.vqk"));
         EXPECT_EQ(State(), c.expected);
-        EXPECT_EQ(Kinds(), (std::vector<TQuestionKind>{TQuestionKind::SaveChangesBox,
-                                                       TQuestionKind::OpenDialog}));
+        std::vector<TQuestionKind> asked{TQuestionKind::SaveChangesBox, TQuestionKind::OpenDialog};
+        if (c.told) {
+            asked.push_back(TQuestionKind::ErrorBox);
+            EXPECT_NE(Responder.Questions().back().Text.find(Sjis("リンクテンプレート：none")),
+                      std::string::npos);
+        }
+        EXPECT_EQ(Kinds(), asked);
         Responder.ClearQuestions();
     }
 }
