@@ -477,7 +477,8 @@ TEST_F(SetFiles, ACutSetFileIsNeverOpenedAsEmptyNorSavedOver) {
     Open(PathOf("cut.vqk"));
     ASSERT_EQ(Responder.Questions().back().Kind, TQuestionKind::ConfirmBox);
     const std::string told = Responder.Questions().back().Text;
-    EXPECT_NE(told.find(Sjis("サイトリスト 2 行（最後まで読めました）")), std::string::npos) << told;
+    EXPECT_NE(told.find(Sjis("サイトリスト 2 行（最後まで読めました）")), std::string::npos)
+        << told;
     EXPECT_NE(told.find(Sjis(" 行目（先頭から ")), std::string::npos);
     EXPECT_EQ(Form->Document().FileName(), "") << "the default keeps the window as it was";
     Responder.ClearQuestions();

@@ -114,7 +114,8 @@ TEST_F(FileDamage, ACutSetFileTellsWhatCouldBeRead) {
     EXPECT_EQ(cut.Read.At.Line, 1);
     EXPECT_EQ(cut.Read.End.Line, 5);
     EXPECT_FALSE(cut.SiteListWhole);
-    EXPECT_EQ(cut.SiteList, Sample().SiteList.substr(0, Sample().SiteList.find(Sjis("サイト5")) - 2));
+    EXPECT_EQ(cut.SiteList,
+              Sample().SiteList.substr(0, Sample().SiteList.find(Sjis("サイト5")) - 2));
     EXPECT_FALSE(cut.SettingsFound);
     // Inside the settings, after the stem: the site list whole, three entries.
     const std::size_t stem = whole.find("LinkFileName=page\r\n") + 19;
