@@ -4,6 +4,7 @@
 #include "app/message_helpers.h"
 #include "app/site_table.h"
 #include "app/zt_utility.h"
+#include "docs/file_damage.h"
 #include "docs/template_file.h"
 #include "platform/app_folders.h"
 #include "platform/clock.h"
@@ -98,6 +99,7 @@ void TForm1::Startup() {
     FIniFile->RegisterProperty(seLinkPages, "value", skPlain, "");
     FIniFile->RegisterProperty(edFileName, "text", skPlain, "");
     FIniFile->Load();
+    TellSettingsFileProblem();
     FIniFile->RestoreWindow(*this, false);
     FRunningFolder = DefaultRunningFolder();
     LoadTemplateLibrary();
@@ -106,6 +108,25 @@ void TForm1::Startup() {
     edSiteList->SetModified(false);
     FDocument.Reset("", ShownSettings());
     UpdateCaption();
+}
+
+void TForm1::TellSettingsFileProblem() {
+    const TFileRead& problem = FIniFile->LoadProblem();
+    const std::string& fileName = FIniFile->FileName();
+    if (problem.State == TReadState::Unreadable) {
+        ShowErrorBox(FileReadMessage(Sjis("設定ファイル"), fileName, problem) +
+                     Sjis("\r\n\r\nこのファイルは、終了するときにも上書きしません。"));
+    } else if (problem.State == TReadState::Damaged && !FIniFile->Kept()) {
+        ShowErrorBox(Sjis("設定ファイルが壊れていたため、次の名前に移して残しました。\r\n") +
+                     fileName + Sjis("\r\n→ ") + FIniFile->BackupName() + "\r\n" +
+                     DamageText(problem) +
+                     Sjis("\r\n\r\n設定は最初の値で始めます。終了するときに、"
+                          "新しい設定ファイルを保存します。"));
+    } else if (problem.State == TReadState::Damaged) {
+        ShowErrorBox(Sjis("設定ファイルが壊れています。別の名前に移せなかったため、このファイルには"
+                          "終了するときにも書き込みません。\r\n") +
+                     fileName + "\r\n" + DamageText(problem));
+    }
 }
 
 void TForm1::CloseQuery(bool& canClose) {
@@ -132,7 +153,10 @@ void TForm1::FormCloseQuery(QObject* /*sender*/, bool& canClose) {
             ShowErrorBox(refusal);
         }
     }
-    if (!templatesSaved) {
+    if (!templatesSaved && FTemplateFileKept) {
+        ShowErrorBox(Sjis("テンプレートファイルを読み込めなかったため、上書きしませんでした。"
+                          "\r\nこの実行で追加したテンプレートは保存されていません。"));
+    } else if (!templatesSaved) {
         // A library that would not read back is refused without a system reason: say which
         // template holds what, or the question below would be all the user learns.
         const std::string refusal = TemplateFileRefusal(*FLinkTemplates, *FPageTemplates);

@@ -48,6 +48,18 @@ int RunCheck(const TBatchJob& job, TVerbosity verbosity) {
     return report.Errors > 0 ? ExitIncomplete : ExitOk;
 }
 
+// A damaged input is what the check finds first: an error, reported as its findings are.
+int ReportDamage(const std::string& message, TVerbosity verbosity) {
+    TCheckFinding finding;
+    finding.Message = message;
+    const TCheckReport report = ReportFindings({finding});
+    // The message names the file and the place itself; no line of the site list is meant.
+    WriteConsole(stderr, SeverityText(finding.Severity) + ": " + message + "\n");
+    if (verbosity != TVerbosity::Quiet)
+        WriteConsole(stdout, report.CountLine);
+    return ExitIncomplete;
+}
+
 // A run tells what the check found before it starts, where the log lines do not go; with
 // errors it starts only when forced. True when the run may go on.
 bool CheckBeforeRun(const TBatchJob& job, bool force) {
@@ -127,6 +139,8 @@ int RunCommandLine(const std::vector<std::string>& args) {
         return ExitOk;
     }
     const TJobLoad load = LoadBatchJob(options);
+    if (!load.Error.empty() && load.Damaged && options.Check)
+        return ReportDamage(load.Error, options.Verbosity);
     if (!load.Error.empty())
         return Fail(load.Error);
     TellConversion(load.Job);

@@ -7,11 +7,13 @@
 #include "platform/casefold.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "platform/system_error.h"
 #include "text/escape.h"
 #include "text/light_strings.h"
 #include "text/mbstring.h"
 #include "text/utf8_input.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -62,6 +64,20 @@ bool ReadStandardInput(std::string& bytes) {
     while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
         bytes.append(buffer, n);
     return std::ferror(stdin) == 0;
+}
+
+// The box texts break lines with CR LF; a console takes LF.
+std::string ConsoleText(const std::string& message) {
+    std::string text;
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        if (message[i] != '\r' || i + 1 >= message.size() || message[i + 1] != '\n')
+            text.push_back(message[i]);
+    }
+    return text;
+}
+
+std::string ReadMessage(std::string_view kind, std::string_view path, const TFileRead& read) {
+    return ConsoleText(FileReadMessage(Sjis(kind), path, read));
 }
 
 std::optional<std::string> NameOrNothing(const std::string& name) {
@@ -133,7 +149,13 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
             return load;
         }
         // Standard input has no name to tell a set file by, so its key tells.
-        isSetFile = ParseSetFile(bytes, setFile);
+        const TFileRead read = ParseSetFile(bytes, setFile);
+        if (read.State == TReadState::Damaged) {
+            load.Error = ReadMessage("セットファイル", Sjis("標準入力"), read);
+            load.Damaged = true;
+            return load;
+        }
+        isSetFile = read.Whole();
     } else if (DirectoryExists(options.File)) {
         load.Error =
             Sjis("フォルダです。セットファイルかサイトリストのファイルを指定してください: ") +
@@ -143,13 +165,20 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
         load.Error = Sjis("ファイルがありません: ") + options.File;
         return load;
     } else if (IsSetFileName(options.File)) {
-        if (!ReadSetFile(options.File, setFile)) {
+        const TFileRead read = ReadSetFile(options.File, setFile);
+        if (read.State == TReadState::OtherKey) {
             load.Error = Sjis("ファイル形式が異なります: ") + options.File;
+            return load;
+        }
+        if (!read) {
+            load.Error = ReadMessage("セットファイル", options.File, read);
+            load.Damaged = read.State == TReadState::Damaged;
             return load;
         }
         isSetFile = true;
     } else if (!ReadWholeFile(options.File, bytes)) {
-        load.Error = Sjis("ファイルを読み込めません: ") + options.File;
+        load.Error =
+            Sjis("ファイルを読み込めません: ") + options.File + "\n" + SystemErrorMessage(errno);
         return load;
     }
     if (!isSetFile) {
@@ -163,7 +192,8 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
     const std::string templatesFile =
         options.TemplatesFile.empty() ? TemplateFilePath() : options.TemplatesFile;
     TTemplateLibrary library;
-    switch (library.Read(templatesFile)) {
+    TFileRead problem;
+    switch (library.Read(templatesFile, &problem)) {
     case TTemplateFileRead::Missing:
         // The window starts with empty libraries then; here a run without templates would
         // write empty pages, so it is refused, more plainly when the file was named.
@@ -171,6 +201,11 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
         return load;
     case TTemplateFileRead::Invalid:
         load.Error = Sjis("テンプレートファイルの形式が不正です: ") + templatesFile;
+        return load;
+    case TTemplateFileRead::Unreadable:
+    case TTemplateFileRead::Damaged:
+        load.Error = ReadMessage("テンプレートファイル", templatesFile, problem);
+        load.Damaged = problem.State == TReadState::Damaged;
         return load;
     case TTemplateFileRead::Loaded:
         break;

@@ -31,6 +31,8 @@ struct TJobLoad {
     TBatchJob Job;
     // Why there is no job (CP932); empty when there is one.
     std::string Error;
+    // The set file or template file is damaged: a check reports that as its finding.
+    bool Damaged = false;
 };
 
 TJobLoad LoadBatchJob(const TBatchOptions& options);

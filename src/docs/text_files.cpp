@@ -6,8 +6,11 @@
 #include "text/byte_scan.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <exception>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -180,11 +183,22 @@ bool WriteKeyedFile(std::string_view fileName, std::string_view contents, std::s
     return SaveTextFile(fileName, WrapBlock(KeyTag, key) + WrapBlock(ContentsTag, contents));
 }
 
-bool BackupFile(std::string_view fileName) {
+bool BackupFile(std::string_view fileName, std::string* backupName) {
+    // Two files moved aside within one millisecond would want the same name, and a backup never
+    // replaces another: the later one takes the stamp of a later millisecond.
+    constexpr int Attempts = 20;
     try {
-        const std::string backup = ExtractFilePath(fileName) + FormatBackupStamp(LocalNow()) +
-                                   BackupName(ExtractFileName(fileName));
-        return RenameFile(fileName, backup);
+        for (int attempt = 1;; ++attempt) {
+            const std::string backup = ExtractFilePath(fileName) + FormatBackupStamp(LocalNow()) +
+                                       BackupName(ExtractFileName(fileName));
+            if (backupName != nullptr)
+                *backupName = backup;
+            if (RenameFile(fileName, backup))
+                return true;
+            if (errno != EEXIST || attempt == Attempts)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     } catch (const std::exception&) {
         return false;
     }

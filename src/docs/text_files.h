@@ -62,5 +62,6 @@ TKeyedView KeyedViewOf(std::string_view fileText, std::string_view expectedKey,
 
 bool WriteKeyedFile(std::string_view fileName, std::string_view contents, std::string_view key);
 
-// Moves the file to "<folder><yyyymmddhhmmss_zzz_><name>.bak" in its own folder.
-bool BackupFile(std::string_view fileName);
+// Moves the file to "<folder><yyyymmddhhmmss_zzz_><name>.bak" in its own folder; when
+// backupName is given it holds that name afterwards.
+bool BackupFile(std::string_view fileName, std::string* backupName = nullptr);

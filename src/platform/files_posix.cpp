@@ -52,8 +52,10 @@ bool RenameFile(std::string_view from, std::string_view to) {
         return false;
     // File systems without the no-replace flag: check first, accepting the small race.
     struct stat st {};
-    if (::lstat(dst.c_str(), &st) == 0)
+    if (::lstat(dst.c_str(), &st) == 0) {
+        errno = EEXIST;
         return false;
+    }
     return ::rename(src.c_str(), dst.c_str()) == 0;
 }
 

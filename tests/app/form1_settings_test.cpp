@@ -147,7 +147,12 @@ TEST_F(Form1SettingsTest, SettingsThatWouldNotReadBackAreRefusedWithTheValueName
     const TQuestion& asked = Responder.Questions()[0];
     EXPECT_EQ(asked.Kind, TQuestionKind::ErrorBox);
     EXPECT_EQ(asked.Text.find(Sjis("設定ファイルの値「edFileName.text」")), 0u) << asked.Text;
-    EXPECT_EQ(IniText(), saved);
+    // Refused alone: the stem keeps what the file held, the counts are saved.
+    EXPECT_NE(IniText().find(Props("seLinkCounts.value", "7")), std::string::npos);
+    EXPECT_NE(IniText().find(Props("edFileName.text", "link")), std::string::npos);
+    Restart();
+    EXPECT_EQ(Form->seLinkCounts->Value(), 7);
+    EXPECT_EQ(Form->edFileName->Text(), "link");
 }
 
 TEST_F(Form1SettingsTest, ADamagedFileLeavesTheFormsValuesWhereItHasNone) {

@@ -125,25 +125,37 @@ TEST_F(IniFileTest, MissingMarkersEmptyTheirDivisions) {
         const char* Value;
         std::string MultiLine;
         int Count;
+        // A file missing a marker ends before its format says: it is damaged, applies nothing
+        // and is moved aside whole.
+        bool Damaged = false;
     } cases[] = {
         {"complete", "a=1" + KeyValues + Tags("m", "x") + MultiLine + props + Component, "1",
          Tags("m", "x"), 7},
-        {"no key-value marker", "a=1" + Tags("m", "x") + MultiLine + props + Component, "",
-         "a=1" + Tags("m", "x"), 7},
-        {"no multi-line marker", "a=1" + KeyValues + Tags("m", "x") + props + Component, "1", "",
-         7},
-        {"no component marker", "a=1" + KeyValues + MultiLine + props, "1", "", 4},
-        {"the marker of a file that could not be read", "#FileLoadError#", "", "", 4},
+        {"no key-value marker", "a=1" + Tags("m", "x") + MultiLine + props + Component, "", "", 4,
+         true},
+        {"no multi-line marker", "a=1" + KeyValues + Tags("m", "x") + props + Component, "", "", 4,
+         true},
+        {"no component marker", "a=1" + KeyValues + MultiLine + props, "", "", 4, true},
+        {"the marker of a file that could not be read", "#FileLoadError#", "", "", 4, true},
         {"a line without =", "a" + KeyValues + MultiLine + Component, "", "", 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
         Sample.Count = 4;
+        TZTIniFile fresh;
+        fresh.RegisterProperty(&Sample, "Count", skPlain, "");
         WriteFile(c.File);
-        EXPECT_TRUE(Ini->Load());
-        EXPECT_EQ(Ini->GetValue("a"), c.Value);
-        EXPECT_EQ(Ini->MultiLine(), c.MultiLine);
+        EXPECT_TRUE(fresh.Load());
+        EXPECT_EQ(fresh.GetValue("a"), c.Value);
+        EXPECT_EQ(fresh.MultiLine(), c.MultiLine);
         EXPECT_EQ(Sample.Count, c.Count);
+        EXPECT_EQ(fresh.LoadProblem().State == TReadState::Damaged, c.Damaged);
+        if (c.Damaged) {
+            EXPECT_FALSE(FileExists(FilePath())) << "moved aside before anything is written";
+            std::string kept;
+            ASSERT_TRUE(ReadWholeFile(fresh.BackupName(), kept));
+            EXPECT_EQ(kept, c.File);
+        }
     }
 }
 
@@ -202,7 +214,7 @@ TEST_F(IniFileTest, AFileThatCannotBeWrittenIsReportedAndWhatWasThereStays) {
 }
 
 // Nothing a value holds may turn the file into another one when it is read back: such a save is
-// refused with the value named, and the file stays as it was.
+// refused with the value named, and that value alone keeps what the file held.
 TEST_F(IniFileTest, ValuesThatWouldReadBackDifferentAreRefusedAndTheFileKept) {
     struct Case {
         const char* Title;
@@ -230,14 +242,25 @@ TEST_F(IniFileTest, ValuesThatWouldReadBackDifferentAreRefusedAndTheFileKept) {
               "があります。")},
     };
     ASSERT_TRUE(Ini->Save());
-    const std::string old = ReadFile();
+    ASSERT_TRUE(Ini->Load());
+    int count = 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Title);
         Sample.Caption = c.Caption;
+        Sample.Count = ++count;
         Ini->SetValue("Note", c.Note);
         EXPECT_EQ(Ini->SaveRefusal(), c.Message + refused);
         EXPECT_FALSE(Ini->Save());
-        EXPECT_EQ(ReadFile(), old);
+        // The refused value alone keeps what the file held; every other value is saved.
+        TStockSample back("Sample1");
+        TZTIniFile next;
+        next.RegisterProperty(&back, "Count", skPlain, "");
+        next.RegisterProperty(&back, "caption", skPlain, "");
+        ASSERT_TRUE(next.Load());
+        EXPECT_TRUE(next.LoadProblem().Whole());
+        EXPECT_EQ(back.Count, count);
+        EXPECT_EQ(back.Caption, c.Note.empty() ? QString("link") : c.Caption);
+        EXPECT_EQ(next.GetValue("Note"), "");
     }
     // Markers the reader has passed before the value stands are harmless there, and kept.
     Sample.Caption = QString::fromStdString("a" + KeyValues + MultiLine + "b");
