@@ -3,6 +3,7 @@
 #include "app/generate_run.h"
 #include "app/message_helpers.h"
 #include "app/site_table.h"
+#include "app/window_state.h"
 #include "app/zt_utility.h"
 #include "docs/file_damage.h"
 #include "docs/template_file.h"
@@ -101,6 +102,11 @@ void TForm1::Startup() {
     FIniFile->Load();
     TellSettingsFileProblem();
     FIniFile->RestoreWindow(*this, false);
+    // Set before the first show, the state takes effect when the window appears, over the
+    // normal rectangle just restored.
+    if (LoadWindowMaximized(WindowStateFileName())) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
     FRunningFolder = DefaultRunningFolder();
     LoadTemplateLibrary();
     FRecentFiles.Load();
@@ -139,6 +145,7 @@ void TForm1::FormCloseQuery(QObject* /*sender*/, bool& canClose) {
     const bool keepOpen = !QuerySaveChanges(true, true);
     // Written at every close attempt; a failed write is not worth keeping the window open.
     FIniFile->StoreWindow(*this);
+    SaveWindowMaximized(WindowStateFileName(), isMaximized());
     const bool settingsSaved = FIniFile->Save();
     const bool templatesSaved = SaveTemplateLibrary();
     if (keepOpen) {

@@ -91,7 +91,7 @@ TEST_F(Form1SettingsTest, TheNextStartRestoresTheRectangleHeightsCountsAndStem) 
     EXPECT_EQ(Form->Panel1->height(), 180);
 }
 
-TEST_F(Form1SettingsTest, AMaximizedWindowOpensNextTimeWithItsNormalRectangle) {
+TEST_F(Form1SettingsTest, AMaximizedWindowOpensMaximizedOverItsNormalRectangle) {
     ShowForm();
     Form->move(20, 30);
     Form->resize(700, 400);
@@ -102,9 +102,18 @@ TEST_F(Form1SettingsTest, AMaximizedWindowOpensNextTimeWithItsNormalRectangle) {
     ASSERT_TRUE(Form->isMaximized());
 
     Restart();
-    EXPECT_FALSE(Form->isMaximized());
+    EXPECT_TRUE(Form->isMaximized());
+    // The settings file keeps the normal rectangle, as it does for a normal window.
     EXPECT_EQ(Form->pos(), pos);
     EXPECT_EQ(Form->size(), QSize(700, 400));
+    EXPECT_EQ(IniText().rfind("Form1.Pos=20\t30\t700\t400\t", 0), 0U) << IniText();
+    ShowForm();
+    EXPECT_TRUE(Form->isMaximized());
+
+    Form->showNormal();
+    QApplication::processEvents();
+    Restart();
+    EXPECT_FALSE(Form->isMaximized());
 }
 
 TEST_F(Form1SettingsTest, EveryCloseAttemptWritesTheFile) {
