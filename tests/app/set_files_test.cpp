@@ -471,6 +471,8 @@ TEST_F(SetFiles, AnOpenThatFindsASafetyFileOffersItsBytesBack) {
 namespace {
 
 TEST_F(SetFiles, ACutSetFileIsNeverOpenedAsEmptyNorSavedOver) {
+    // Shown: a shortcut of a window that is not reaches nothing.
+    ShowForm();
     Form->edSiteList->SetText("a,http://a/,x,out\r\nb,http://b/,x,out");
     Form->cbLinkTempNames->SetText("L");
     ASSERT_TRUE(Form->SaveSetFile(PathOf("whole.vqk")));
@@ -488,6 +490,8 @@ TEST_F(SetFiles, ACutSetFileIsNeverOpenedAsEmptyNorSavedOver) {
     EXPECT_EQ(Form->Document().FileName(), "") << "the default keeps the window as it was";
     Responder.ClearQuestions();
     QTest::keyClick(Form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Kinds(), std::vector<TQuestionKind>{TQuestionKind::SaveDialog})
+        << "the untitled document asks for a name";
     EXPECT_EQ(ReadBytes(Folder() / "cut.vqk"), cut);
     // Yes opens what could be read as a new untitled document, still not the save target.
     Form->edSiteList->SetText("");
@@ -497,7 +501,9 @@ TEST_F(SetFiles, ACutSetFileIsNeverOpenedAsEmptyNorSavedOver) {
     EXPECT_EQ(Form->edSiteList->Text(), "a,http://a/,x,out\r\nb,http://b/,x,out");
     EXPECT_EQ(Form->Document().FileName(), "");
     EXPECT_TRUE(Form->IsDocumentModified());
+    Responder.ClearQuestions();
     QTest::keyClick(Form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Kinds(), std::vector<TQuestionKind>{TQuestionKind::SaveDialog});
     EXPECT_EQ(ReadBytes(Folder() / "cut.vqk"), cut);
 }
 

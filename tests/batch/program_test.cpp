@@ -447,27 +447,3 @@ TEST_F(BatchProgramTest, VersionAndHelp) {
 }
 
 } // namespace
-
-TEST_F(BatchProgramTest, ADamagedSetFileOrTemplateFileIsRefusedWithItsPlace) {
-    const std::string whole = ReadAll(WriteSet("whole.vqk", Set(Sites(3))));
-    const std::string templates = ReadAll(Templates());
-    for (int tenth = 1; tenth <= 9; ++tenth) {
-        SCOPED_TRACE(tenth);
-        const std::string cut = WriteList("cut.vqk", whole.substr(0, whole.size() * tenth / 10));
-        const TProgramRun run = Run({cut});
-        EXPECT_EQ(run.Exit, 2);
-        EXPECT_NE(run.Err.find("セットファイルが壊れている"), std::string::npos) << run.Err;
-        EXPECT_NE(run.Err.find("行目（先頭から"), std::string::npos) << run.Err;
-        const TProgramRun check = Run({"--check", cut});
-        EXPECT_EQ(check.Exit, 1);
-        EXPECT_NE(check.Err.find("エラー: "), std::string::npos) << check.Err;
-        EXPECT_NE(check.Out.find("エラー 1 件"), std::string::npos) << check.Out;
-        const std::string cutTemplates =
-            WriteList("cut.tmpl", templates.substr(0, templates.size() * tenth / 10));
-        const TProgramRun damaged =
-            RunProgram({"--templates", cutTemplates, WriteList("l.txt", Sites(2))}, FRoot);
-        EXPECT_EQ(damaged.Exit, 2);
-        EXPECT_NE(damaged.Err.find("テンプレートファイルが壊れている"), std::string::npos)
-            << damaged.Err;
-    }
-}

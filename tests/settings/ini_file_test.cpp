@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <regex>
+#include <vector>
 
 namespace {
 
@@ -273,6 +275,80 @@ TEST_F(IniFileTest, ValuesThatWouldReadBackDifferentAreRefusedAndTheFileKept) {
     ASSERT_TRUE(next.Load());
     EXPECT_EQ(fresh.Caption, Sample.Caption);
     EXPECT_EQ(next.GetValue("Note"), "n" + MultiLine);
+}
+
+// The window's file: its rectangle and five control values, written as every close writes it.
+// Cut at every tenth or with one marker or end tag spoilt, it is refused with its place, moved
+// aside whole before anything is written, and applies nothing.
+TEST_F(IniFileTest, EveryCutOrSpoiltMarkerOfTheWindowsFileIsRefusedAndKeptAside) {
+    TStockSample list("lvSiteList"), panel("Panel1"), links("seLinkCounts"), pages("seLinkPages"),
+        stem("edFileName");
+    const auto registered = [&](TZTIniFile& ini) {
+        for (TStockSample* sample : {&list, &panel, &links, &pages})
+            ini.RegisterProperty(sample, "Count", skPlain, "");
+        ini.RegisterProperty(&stem, "Caption", skPlain, "");
+    };
+    list.Count = 150;
+    panel.Count = 180;
+    links.Count = 7;
+    pages.Count = 3;
+    stem.Caption = QString::fromUtf8("ページ");
+    TZTIniFile writer;
+    registered(writer);
+    writer.SetValue("Form1.Pos", "40\t60\t700\t480");
+    ASSERT_TRUE(writer.Save());
+    const std::string whole = ReadFile();
+
+    struct TBroken {
+        std::string Name;
+        std::string Bytes;
+    };
+    std::vector<TBroken> copies;
+    for (std::size_t tenth = 1; tenth <= 9; ++tenth)
+        copies.push_back(
+            {"cut at " + std::to_string(tenth) + "0%", whole.substr(0, whole.size() * tenth / 10)});
+    for (const std::string& end :
+         {KeyValues, MultiLine, Component, CloseTag("lvSiteList.Count\t_Props_\t"),
+          CloseTag("seLinkPages.Count\t_Props_\t"), CloseTag("edFileName.Caption\t_Props_\t")}) {
+        std::string bytes = whole;
+        const std::size_t at = bytes.find(end);
+        ASSERT_NE(at, std::string::npos) << end;
+        bytes[at + end.size() - 4] = 'X';
+        copies.push_back({"spoilt " + end, bytes});
+    }
+    for (const TBroken& copy : copies) {
+        SCOPED_TRACE(copy.Name);
+        WriteFile(copy.Bytes);
+        for (TStockSample* sample : {&list, &panel, &links, &pages})
+            sample->Count = 1;
+        stem.Caption = "link";
+        TZTIniFile ini;
+        registered(ini);
+        EXPECT_TRUE(ini.Load());
+        const TFileRead& problem = ini.LoadProblem();
+        ASSERT_EQ(problem.State, TReadState::Damaged);
+        EXPECT_EQ(problem.End.Offset, copy.Bytes.size());
+        EXPECT_LE(problem.At.Offset, copy.Bytes.size());
+        EXPECT_NE(DamageText(problem).find(PlaceText(problem.At)), std::string::npos);
+        // Nothing of a broken file is taken, not even what stands before the break.
+        EXPECT_EQ(ini.GetValue("Form1.Pos"), "");
+        EXPECT_EQ(list.Count + panel.Count + links.Count + pages.Count, 4);
+        EXPECT_EQ(stem.Caption, "link");
+
+        EXPECT_FALSE(ini.Kept());
+        EXPECT_FALSE(FileExists(FilePath())) << "moved aside before anything is written";
+        std::string kept;
+        ASSERT_TRUE(ReadWholeFile(ini.BackupName(), kept));
+        EXPECT_EQ(kept, copy.Bytes);
+        EXPECT_EQ(ExtractFilePath(ini.BackupName()), ExtractFilePath(FilePath()));
+        EXPECT_TRUE(std::regex_match(ExtractFileName(ini.BackupName()),
+                                     std::regex(R"(\d{14}_\d{3}_quastor\.bak)")))
+            << ini.BackupName();
+        EXPECT_TRUE(ini.Save());
+        ASSERT_TRUE(ReadWholeFile(ini.BackupName(), kept));
+        EXPECT_EQ(kept, copy.Bytes) << "the save writes a new file, never over the old bytes";
+        ASSERT_TRUE(DeleteFile(ini.BackupName()));
+    }
 }
 
 } // namespace
