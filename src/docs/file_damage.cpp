@@ -202,16 +202,16 @@ std::string DamageText(const TFileRead& read) {
     switch (read.Damage) {
     case TDamageKind::NoEndTag:
         return read.Part + Sjis("が ") + PlaceText(read.At) +
-               Sjis(" で始まったまま、終わりのタグがなく、ファイルが ") + PlaceText(read.End) +
-               Sjis(" で終わっています。ファイルが途中で切れているか、タグが壊れています。");
+               Sjis("で始まったまま、終わりのタグがなく、ファイルが ") + PlaceText(read.End) +
+               Sjis("で終わっています。ファイルが途中で切れているか、タグが壊れています。");
     case TDamageKind::NoStartTag:
         return read.Part + Sjis("の終わりのタグが ") + PlaceText(read.At) +
-               Sjis(" にありますが、始まりのタグがありません。");
+               Sjis("にありますが、始まりのタグがありません。");
     case TDamageKind::NoContents:
         break;
     }
     return Sjis("ファイルの種類を示すキーのあと ") + PlaceText(read.At) +
-           Sjis(" に、本体がありません（ファイルの終わり: ") + PlaceText(read.End) +
+           Sjis("に、本体がありません（ファイルの終わり: ") + PlaceText(read.End) +
            Sjis("）。ファイルが途中で切れています。");
 }
 
