@@ -3,7 +3,9 @@
 #include "app/generate_run.h"
 #include "app/message_helpers.h"
 #include "app/site_table.h"
+#include "app/window_state.h"
 #include "app/zt_utility.h"
+#include "docs/file_damage.h"
 #include "docs/template_file.h"
 #include "platform/app_folders.h"
 #include "platform/clock.h"
@@ -100,7 +102,13 @@ void TForm1::Startup() {
     FIniFile->RegisterProperty(seLinkPages, "value", skPlain, "");
     FIniFile->RegisterProperty(edFileName, "text", skPlain, "");
     FIniFile->Load();
+    TellSettingsFileProblem();
     FIniFile->RestoreWindow(*this, false);
+    // Set before the first show, the state takes effect when the window appears, over the
+    // normal rectangle just restored.
+    if (LoadWindowMaximized(WindowStateFileName())) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
     FRunningFolder = DefaultRunningFolder();
     LoadTemplateLibrary();
     FRecentFiles.Load();
@@ -108,6 +116,28 @@ void TForm1::Startup() {
     edSiteList->SetModified(false);
     FDocument.Reset("", ShownSettings());
     UpdateCaption();
+}
+
+void TForm1::TellSettingsFileProblem() {
+    const TFileRead& problem = FIniFile->LoadProblem();
+    const std::filesystem::path& fileName = FIniFile->FileName();
+    const std::string name(1, FileNameMark);
+    if (problem.State == TReadState::Unreadable) {
+        ShowErrorBox(FileReadMessage(Sjis("設定ファイル"), name, problem) +
+                         Sjis("\r\n\r\nこのファイルは、終了するときにも上書きしません。"),
+                     {fileName});
+    } else if (problem.State == TReadState::Damaged && !FIniFile->Kept()) {
+        ShowErrorBox(Sjis("設定ファイルが壊れていたため、次の名前に移して残しました。\r\n") + name +
+                         Sjis("\r\n→ ") + name + "\r\n" + DamageText(problem) +
+                         Sjis("\r\n\r\n設定は最初の値で始めます。終了するときに、"
+                              "新しい設定ファイルを保存します。"),
+                     {fileName, FIniFile->BackupName()});
+    } else if (problem.State == TReadState::Damaged) {
+        ShowErrorBox(Sjis("設定ファイルが壊れています。別の名前に移せなかったため、このファイルには"
+                          "終了するときにも書き込みません。\r\n") +
+                         name + "\r\n" + DamageText(problem),
+                     {fileName});
+    }
 }
 
 void TForm1::CloseQuery(bool& canClose) {
@@ -120,6 +150,7 @@ void TForm1::FormCloseQuery(QObject* /*sender*/, bool& canClose) {
     const bool keepOpen = !QuerySaveChanges(true, true);
     // Written at every close attempt; a failed write is not worth keeping the window open.
     FIniFile->StoreWindow(*this);
+    SaveWindowMaximized(WindowStateFileName(), isMaximized());
     const bool settingsSaved = FIniFile->Save();
     const bool templatesSaved = SaveTemplateLibrary();
     if (keepOpen) {
@@ -134,7 +165,10 @@ void TForm1::FormCloseQuery(QObject* /*sender*/, bool& canClose) {
             ShowErrorBox(refusal);
         }
     }
-    if (!templatesSaved) {
+    if (!templatesSaved && FTemplateFileKept) {
+        ShowErrorBox(Sjis("テンプレートファイルを読み込めなかったため、上書きしませんでした。"
+                          "\r\nこの実行で追加したテンプレートは保存されていません。"));
+    } else if (!templatesSaved) {
         // A library that would not read back is refused without a system reason: say which
         // template holds what, or the question below would be all the user learns.
         const std::string refusal = TemplateFileRefusal(*FLinkTemplates, *FPageTemplates);

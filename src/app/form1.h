@@ -37,7 +37,9 @@ class TToolBar;
 class TToolButton;
 class TZTIniFile;
 class TZTUtility;
+struct TFileRead;
 struct TListItem;
+struct TSetFile;
 struct TTemplateKind;
 
 // The main window. It owns the controls and the fields the system names; its handlers read
@@ -85,7 +87,8 @@ public:
     void cbPageTempNamesSelect(QObject* sender);
     // Fills both libraries from the template file and shows the first template of each kind.
     void LoadTemplateLibrary();
-    // Writes both libraries to the template file; false when that failed.
+    // Writes both libraries to the template file; false when that failed. A template file that
+    // could not be read is never written over: false then when the libraries hold anything.
     bool SaveTemplateLibrary();
 
     // Applies a set file to the controls, or tells that it is none (then false).
@@ -213,6 +216,19 @@ private:
     bool SaveSiteListFile(const std::filesystem::path& fileName);
     // A set file, or the error box with the refusal or the system's reason.
     bool SaveSetFileOrSayWhy(const std::filesystem::path& fileName);
+    void ApplySetFile(const TSetFile& setFile);
+    // A damaged set file: the box tells what is broken and what could be read, and on Yes that
+    // opens as a new untitled document; the file never becomes the save target.
+    void OfferDamagedSetFile(const std::filesystem::path& fileName, const TFileRead& read);
+    // Each template the combo boxes name that the library lacks, "kind：name" per line, for
+    // the kinds whose editor is empty when emptyOnly is set.
+    std::string MissingTemplateLines(bool emptyOnly);
+    // The box naming the templates the opened set file asks for that the library lacks.
+    void TellMissingTemplates();
+    // The box at start-up for a settings file that could not be read or was damaged.
+    void TellSettingsFileProblem();
+    void SetDamagedTemplateFileAside(const std::filesystem::path& fileName,
+                                     const TFileRead& problem);
     TTemplateKind LinkTemplateKind();
     TTemplateKind PageTemplateKind();
 
@@ -225,6 +241,9 @@ private:
     std::string FRunningFolder;
     std::string FLinkTempName;
     std::string FPageTempName;
+    // The template file could not be read, or damaged it could not be moved aside: a close
+    // must not write over it.
+    bool FTemplateFileKept = false;
     TXoshiroRandom FRandom;
     TDocument FDocument;
     std::unique_ptr<TGenerateRun> FRun;

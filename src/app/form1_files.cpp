@@ -3,10 +3,12 @@
 #include "app/message_helpers.h"
 #include "app/site_files.h"
 #include "app/template_commands.h"
+#include "docs/file_damage.h"
 #include "docs/set_file.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/safety_file.h"
+#include "text/light_strings.h"
 #include "text/utf8_input.h"
 #include "ui/controls.h"
 #include "ui/desktop.h"
@@ -48,10 +50,28 @@ void OfferSafetyFile(const std::filesystem::path& fileName) {
 
 bool TForm1::LoadSetFile(const std::filesystem::path& fileName) {
     TSetFile setFile;
-    if (!ShowErrorUnless(Sjis("ファイル形式が異なります\r\n") + FileNameMark,
-                         ReadSetFile(fileName, setFile, FSoftData.get()), {fileName})) {
+    const TFileRead read = ReadSetFile(fileName, setFile, FSoftData.get());
+    switch (read.State) {
+    case TReadState::Whole:
+        break;
+    case TReadState::OtherKey:
+        return ShowErrorUnless(Sjis("ファイル形式が異なります\r\n") + FileNameMark, false,
+                               {fileName});
+    case TReadState::Damaged:
+        OfferDamagedSetFile(fileName, read);
+        return false;
+    case TReadState::Missing:
+    case TReadState::Unreadable:
+        ShowErrorBox(FileReadMessage(Sjis("セットファイル"), std::string(1, FileNameMark), read),
+                     {fileName});
         return false;
     }
+    ApplySetFile(setFile);
+    TellMissingTemplates();
+    return true;
+}
+
+void TForm1::ApplySetFile(const TSetFile& setFile) {
     edSiteList->SetText(setFile.SiteList);
     seLinkCounts->SetValue(setFile.LinkCounts);
     seLinkPages->SetValue(setFile.PageCounts);
@@ -59,7 +79,48 @@ bool TForm1::LoadSetFile(const std::filesystem::path& fileName) {
     cbMemoryMode->SetChecked(setFile.MemoryMode);
     FillTemplateEditor(LinkTemplateKind(), setFile.LinkTempName);
     FillTemplateEditor(PageTemplateKind(), setFile.PageTempName);
-    return true;
+}
+
+void TForm1::OfferDamagedSetFile(const std::filesystem::path& fileName, const TFileRead& read) {
+    TSetFileSalvage salvage = SalvageSetFile(fileName);
+    // The file changed between the two reads; the first read's damage is the one told.
+    if (salvage.Read.State != TReadState::Damaged) {
+        salvage.Read = read;
+    }
+    if (ConfirmDeclined(DamagedSetFileQuestion(salvage), false, true, false, {fileName})) {
+        return;
+    }
+    // Settings the file no longer holds keep what the window shows, rather than defaults
+    // that would blank the template names.
+    TSetFile setFile = SetFileOfWindow(*this);
+    setFile.SiteList = salvage.SiteList;
+    TLightStrings settings("=");
+    settings.SetText(salvage.Settings);
+    ApplyHeldSettings(settings, setFile);
+    ApplySetFile(setFile);
+    // A new document: a save asks for a name, so the damaged file is only replaced when the
+    // user picks it.
+    SaveDialog1->SetFileName("");
+    FDocument.Reset("", ShownSettings());
+    edSiteList->SetModified(true);
+    UpdateCaption();
+    TellMissingTemplates();
+}
+
+std::string TForm1::MissingTemplateLines(bool emptyOnly) {
+    std::string lines;
+    for (const TTemplateKind& kind : {LinkTemplateKind(), PageTemplateKind()}) {
+        const std::string name = MissingTemplateName(kind);
+        if (!name.empty() && (!emptyOnly || kind.Editor->Text().empty())) {
+            lines += kind.KindName + Sjis("：") + name + "\r\n";
+        }
+    }
+    return lines;
+}
+
+void TForm1::TellMissingTemplates() {
+    const std::string lines = MissingTemplateLines(false);
+    ShowErrorUnless(MissingTemplatesMessage(lines), lines.empty());
 }
 
 bool TForm1::SaveSetFile(const std::filesystem::path& fileName) {

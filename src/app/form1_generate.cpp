@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "app/message_helpers.h"
+#include "app/site_files.h"
 #include "generate/engine.h"
 #include "generate/link_store.h"
 #include "generate/output_stem.h"
@@ -38,6 +39,11 @@ void TForm1::tbTombolaClick(QObject* /*sender*/) {
 }
 
 bool TForm1::ConfirmChecksForRun() {
+    // An empty template because its name is not in the library: say which name.
+    const std::string missing = MissingTemplateLines(true);
+    if (!ShowErrorUnless(MissingTemplatesForRunMessage(missing), missing.empty())) {
+        return false;
+    }
     const std::string stemProblem = OutputStemProblem(edFileName->Text());
     if (!ShowErrorUnless(stemProblem, stemProblem.empty())) {
         return false;

@@ -2,9 +2,14 @@
 
 #include "app/message_helpers.h"
 #include "app/template_commands.h"
+#include "docs/file_damage.h"
 #include "docs/template_file.h"
 #include "docs/text_files.h"
 #include "platform/cp932.h"
+#include "platform/system_error.h"
+#include "ui/message_boxes.h"
+
+#include <cerrno>
 
 TTemplateKind TForm1::LinkTemplateKind() {
     return {cbLinkTempNames,
@@ -60,13 +65,30 @@ void TForm1::cbPageTempNamesSelect(QObject* /*sender*/) {
 
 void TForm1::LoadTemplateLibrary() {
     const std::filesystem::path fileName = TemplateFilePath();
-    if (ReadTemplateFile(fileName, *FLinkTemplates, *FPageTemplates) ==
-        TTemplateFileRead::Invalid) {
+    TFileRead problem;
+    FTemplateFileKept = false;
+    switch (ReadTemplateFile(fileName, *FLinkTemplates, *FPageTemplates, &problem)) {
+    case TTemplateFileRead::Invalid:
         ShowErrorUnless(Sjis("テンプレートファイルの形式が不正です\r\n") + FileNameMark, false,
                         {fileName});
         // Moved aside rather than overwritten at the next close: it may be the user's only
         // copy of templates written by another version.
         BackupFile(fileName);
+        break;
+    case TTemplateFileRead::Damaged:
+        SetDamagedTemplateFileAside(fileName, problem);
+        break;
+    case TTemplateFileRead::Unreadable:
+        // What the file holds is unknown, so nothing may take its place.
+        FTemplateFileKept = true;
+        ShowErrorBox(
+            FileReadMessage(Sjis("テンプレートファイル"), std::string(1, FileNameMark), problem) +
+                Sjis("\r\n\r\nこのファイルは、終了するときにも上書きしません。"),
+            {fileName});
+        break;
+    case TTemplateFileRead::Missing:
+    case TTemplateFileRead::Loaded:
+        break;
     }
     for (const TTemplateKind& kind : {LinkTemplateKind(), PageTemplateKind()}) {
         FillTemplateNames(kind);
@@ -74,6 +96,35 @@ void TForm1::LoadTemplateLibrary() {
     }
 }
 
+void TForm1::SetDamagedTemplateFileAside(const std::filesystem::path& fileName,
+                                         const TFileRead& problem) {
+    // Moved before anything is written: its old bytes stay whole under the backup name.
+    std::filesystem::path backup;
+    const std::string kept = Sjis("\r\n\r\n最後まで読めたテンプレート（リンク ") +
+                             std::to_string(FLinkTemplates->Count()) + Sjis(" 件、ページ ") +
+                             std::to_string(FPageTemplates->Count()) +
+                             Sjis(" 件）は、一覧に残しています。");
+    if (BackupFile(fileName, &backup)) {
+        ShowErrorBox(
+            Sjis("テンプレートファイルが壊れていたため、次の名前に移して残しました。\r\n") +
+                FileNameMark + Sjis("\r\n→ ") + FileNameMark + "\r\n" + DamageText(problem) + kept +
+                Sjis("\r\n終了するときに、一覧を新しいテンプレートファイルに保存します。"),
+            {fileName, backup});
+        return;
+    }
+    const int reason = errno;
+    FTemplateFileKept = true;
+    ShowErrorBox(Sjis("テンプレートファイルが壊れています。別の名前に移せなかったため、"
+                      "このファイルには終了するときにも書き込みません。\r\n") +
+                     FileNameMark + "\r\n" + DamageText(problem) + "\r\n" +
+                     SystemErrorMessage(reason) + kept,
+                 {fileName});
+}
+
 bool TForm1::SaveTemplateLibrary() {
+    if (FTemplateFileKept) {
+        // Nothing to lose when the libraries are empty; otherwise the close asks.
+        return FLinkTemplates->Count() == 0 && FPageTemplates->Count() == 0;
+    }
     return WriteTemplateFile(TemplateFilePath(), *FLinkTemplates, *FPageTemplates);
 }

@@ -1,5 +1,7 @@
 #include "app/site_files.h"
 
+#include "docs/file_damage.h"
+#include "docs/set_file.h"
 #include "platform/casefold.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
@@ -52,6 +54,56 @@ std::string SafetyFileQuestion() {
 std::string SafetyRestoreFailedMessage(int errorNumber) {
     return Sjis("保存する前の内容に戻せませんでした。内容は次のファイルに残っています。\r\n") +
            NameLine + SystemErrorMessage(errorNumber);
+}
+
+namespace {
+
+int LineCount(std::string_view text) {
+    if (text.empty())
+        return 0;
+    int lines = 1;
+    for (std::size_t at = text.find("\r\n"); at != std::string_view::npos;
+         at = text.find("\r\n", at + 2))
+        ++lines;
+    return lines;
+}
+
+} // namespace
+
+std::string DamagedSetFileQuestion(const TSetFileSalvage& salvage) {
+    std::string sites = Sjis("ありません");
+    if (salvage.SiteListFound) {
+        sites = std::to_string(LineCount(salvage.SiteList)) + Sjis(" 行") +
+                (salvage.SiteListWhole ? Sjis("（最後まで読めました）")
+                                       : Sjis("（途中までです。途中で切れた行は除きました）"));
+    }
+    std::string settings = Sjis("ありません");
+    if (salvage.SettingsFound) {
+        settings = salvage.SettingsWhole
+                       ? Sjis("すべて読めました")
+                       : Sjis("途中までです（読めた ") + std::to_string(salvage.SettingsCount) +
+                             Sjis(" 項目だけを使い、ほかは今の値のままにします）");
+    }
+    return Sjis("セットファイルが壊れているため、そのままでは開けません。\r\n") + NameLine +
+           DamageText(salvage.Read) + Sjis("\r\n\r\n読み取れた内容: サイトリスト ") + sites +
+           Sjis("、設定 ") + settings +
+           Sjis("\r\n\r\n読み取れた内容を、新しい無題の文書として開きますか？\r\n"
+                "（壊れたファイルは変更しません。保存するときは、名前を付けて保存します）");
+}
+
+std::string MissingTemplatesMessage(std::string_view lines) {
+    return Sjis("このセットファイルが指定しているテンプレートが、テンプレートの一覧にありません。"
+                "\r\n\r\n") +
+           std::string(lines) +
+           Sjis("\r\n名前はそのまま残しています。作成する前に、この名前でテンプレートを追加するか、"
+                "別のテンプレートを選んでください。");
+}
+
+std::string MissingTemplatesForRunMessage(std::string_view lines) {
+    return Sjis("次のテンプレートがテンプレートの一覧にないため、テンプレートが空です。\r\n\r\n") +
+           std::string(lines) +
+           Sjis("\r\nこの名前でテンプレートを追加するか、別のテンプレートを選んでから作成して"
+                "ください。");
 }
 
 std::string Utf8ConvertedMessage(const std::vector<int>& lossyLines) {

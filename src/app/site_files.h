@@ -30,6 +30,17 @@ std::string SetFileSaveFailedMessage(std::string_view refusal, int errorNumber);
 std::string SafetyFileQuestion();
 std::string SafetyRestoreFailedMessage(int errorNumber);
 
+struct TFileRead;
+struct TSetFileSalvage;
+
+// The question when a set file is damaged: which file (names: the file), what is broken and
+// where, what could be read, and whether to open that as a new untitled document.
+std::string DamagedSetFileQuestion(const TSetFileSalvage& salvage);
+// The templates a set file names that the library lacks, one "kind：name" line each (CP932);
+// the box that tells them on open, and the error that stops a run on them.
+std::string MissingTemplatesMessage(std::string_view lines);
+std::string MissingTemplatesForRunMessage(std::string_view lines);
+
 // Told after a UTF-8 site list was opened and converted to CP932: that it was, and the lines
 // where a character CP932 has no form for became "?" (the first 20 of them).
 std::string Utf8ConvertedMessage(const std::vector<int>& lossyLines);

@@ -52,6 +52,11 @@ void FillTemplateEditor(const TTemplateKind& kind, std::string_view name) {
     kind.Editor->MarkSaved();
 }
 
+std::string MissingTemplateName(const TTemplateKind& kind) {
+    const std::string name = kind.Names->Text();
+    return name.empty() || kind.Library->IndexOfName(name) >= 0 ? std::string() : name;
+}
+
 void ShowFirstTemplate(const TTemplateKind& kind) {
     if (kind.Names->ItemCount() == 0) {
         return;

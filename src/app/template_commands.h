@@ -36,6 +36,9 @@ void FillTemplateNames(const TTemplateKind& kind);
 // Puts the name in the combo box and the library's template of that name (none: empty) in the
 // editor, as a set file asks. The shown name stays, and the new text counts as an edit.
 void FillTemplateEditor(const TTemplateKind& kind, std::string_view name);
+// The name in the combo box when the library has no template of that name, else empty: a set
+// file may name a template this library lacks, and the name stays so that a save keeps it.
+std::string MissingTemplateName(const TTemplateKind& kind);
 // Shows the library's first template, as at start-up: no question, the editor unmodified.
 void ShowFirstTemplate(const TTemplateKind& kind);
 

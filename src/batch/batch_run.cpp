@@ -13,6 +13,7 @@
 #include "generate/site_check.h"
 #include "platform/casefold.h"
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "text/light_strings.h"
 #include "text/mbstring.h"
 
@@ -22,10 +23,19 @@
 
 namespace {
 
-int Fail(const std::string& message, const std::filesystem::path& file = {}) {
-    WriteConsole(stderr, "quastor-batch: " + message);
+// The message with the file's name, as the system spells it, where the message holds its mark
+// (at its end when it holds none).
+void WriteNaming(std::FILE* stream, std::string_view message, const std::filesystem::path& file) {
+    const std::size_t mark = message.find(FileNameMark);
+    WriteConsole(stream, std::string(message.substr(0, mark)));
     if (!file.empty())
-        WriteConsoleName(stderr, file);
+        WriteConsoleName(stream, file);
+    if (mark != std::string_view::npos)
+        WriteConsole(stream, std::string(message.substr(mark + 1)));
+}
+
+int Fail(const std::string& message, const std::filesystem::path& file = {}) {
+    WriteNaming(stderr, "quastor-batch: " + message, file);
     WriteConsole(stderr, "\n");
     return ExitUsage;
 }
@@ -49,6 +59,20 @@ int RunCheck(const TBatchJob& job, TVerbosity verbosity) {
     if (verbosity != TVerbosity::Quiet)
         WriteConsole(stdout, report.CountLine);
     return report.Errors > 0 ? ExitIncomplete : ExitOk;
+}
+
+// A damaged input is what the check finds first: an error, reported as its findings are.
+int ReportDamage(const std::string& message, const std::filesystem::path& file,
+                 TVerbosity verbosity) {
+    TCheckFinding finding;
+    finding.Message = message;
+    const TCheckReport report = ReportFindings({finding});
+    // The message names the file and the place itself; no line of the site list is meant.
+    WriteNaming(stderr, SeverityText(finding.Severity) + ": " + message, file);
+    WriteConsole(stderr, "\n");
+    if (verbosity != TVerbosity::Quiet)
+        WriteConsole(stdout, report.CountLine);
+    return ExitIncomplete;
 }
 
 // A run tells what the check found before it starts, where the log lines do not go; with
@@ -130,6 +154,8 @@ int RunCommandLine(const std::vector<std::string>& args) {
         return ExitOk;
     }
     const TJobLoad load = LoadBatchJob(options);
+    if (!load.Error.empty() && load.Damaged && options.Check)
+        return ReportDamage(load.Error, load.ErrorFile, options.Verbosity);
     if (!load.Error.empty())
         return Fail(load.Error, load.ErrorFile);
     TellConversion(load.Job);

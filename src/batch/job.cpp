@@ -7,11 +7,13 @@
 #include "platform/casefold.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "platform/system_error.h"
 #include "text/escape.h"
 #include "text/light_strings.h"
 #include "text/mbstring.h"
 #include "text/utf8_input.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -65,6 +67,20 @@ bool ReadStandardInput(std::string& bytes) {
     while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
         bytes.append(buffer, n);
     return std::ferror(stdin) == 0;
+}
+
+// The box texts break lines with CR LF; a console takes LF.
+std::string ConsoleText(const std::string& message) {
+    std::string text;
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        if (message[i] != '\r' || i + 1 >= message.size() || message[i + 1] != '\n')
+            text.push_back(message[i]);
+    }
+    return text;
+}
+
+std::string ReadMessage(std::string_view kind, std::string_view path, const TFileRead& read) {
+    return ConsoleText(FileReadMessage(Sjis(kind), path, read));
 }
 
 std::optional<std::string> NameOrNothing(const std::string& name) {
@@ -136,7 +152,13 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
             return load;
         }
         // Standard input has no name to tell a set file by, so its key tells.
-        isSetFile = ParseSetFile(bytes, setFile);
+        const TFileRead read = ParseSetFile(bytes, setFile);
+        if (read.State == TReadState::Damaged) {
+            load.Error = ReadMessage("セットファイル", Sjis("標準入力"), read);
+            load.Damaged = true;
+            return load;
+        }
+        isSetFile = read.Whole();
     } else if (DirectoryExists(options.File)) {
         load.Error =
             Sjis("フォルダです。セットファイルかサイトリストのファイルを指定してください: ");
@@ -147,14 +169,23 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
         load.ErrorFile = options.File;
         return load;
     } else if (IsSetFileName(options.File)) {
-        if (!ReadSetFile(options.File, setFile)) {
+        const TFileRead read = ReadSetFile(options.File, setFile);
+        if (read.State == TReadState::OtherKey) {
             load.Error = Sjis("ファイル形式が異なります: ");
             load.ErrorFile = options.File;
             return load;
         }
+        if (!read) {
+            load.Error = ReadMessage("セットファイル", std::string(1, FileNameMark), read);
+            load.ErrorFile = options.File;
+            load.Damaged = read.State == TReadState::Damaged;
+            return load;
+        }
         isSetFile = true;
     } else if (!ReadWholeFile(options.File, bytes)) {
-        load.Error = Sjis("ファイルを読み込めません: ");
+        const int reason = errno;
+        load.Error =
+            Sjis("ファイルを読み込めません: ") + FileNameMark + "\n" + SystemErrorMessage(reason);
         load.ErrorFile = options.File;
         return load;
     }
@@ -169,7 +200,8 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
     const std::filesystem::path templatesFile =
         options.TemplatesFile.empty() ? TemplateFilePath() : options.TemplatesFile;
     TTemplateLibrary library;
-    switch (library.Read(templatesFile)) {
+    TFileRead problem;
+    switch (library.Read(templatesFile, &problem)) {
     case TTemplateFileRead::Missing:
         // The window starts with empty libraries then; here a run without templates would
         // write empty pages, so it is refused, more plainly when the file was named.
@@ -179,6 +211,12 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
     case TTemplateFileRead::Invalid:
         load.Error = Sjis("テンプレートファイルの形式が不正です: ");
         load.ErrorFile = templatesFile;
+        return load;
+    case TTemplateFileRead::Unreadable:
+    case TTemplateFileRead::Damaged:
+        load.Error = ReadMessage("テンプレートファイル", std::string(1, FileNameMark), problem);
+        load.ErrorFile = templatesFile;
+        load.Damaged = problem.State == TReadState::Damaged;
         return load;
     case TTemplateFileRead::Loaded:
         break;

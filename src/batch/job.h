@@ -30,11 +30,13 @@ struct TBatchJob {
 
 struct TJobLoad {
     TBatchJob Job;
-    // Why there is no job (CP932); empty when there is one. When a file is the reason, the text
-    // ends where its name goes, and the name is kept as the system spells it: CP932 could not
-    // carry every name.
+    // Why there is no job (CP932); empty when there is one. When a file is the reason, the name
+    // goes where the text holds FileNameMark (at its end when it holds none), and is kept as the
+    // system spells it: CP932 could not carry every name.
     std::string Error;
     std::filesystem::path ErrorFile;
+    // The set file or template file is damaged: a check reports that as its finding.
+    bool Damaged = false;
 };
 
 TJobLoad LoadBatchJob(const TBatchOptions& options);

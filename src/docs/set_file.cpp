@@ -4,6 +4,7 @@
 #include "docs/data_check.h"
 #include "docs/text_files.h"
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "text/light_strings.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <functional>
 #include <limits>
+#include <new>
 #include <optional>
 #include <span>
 #include <vector>
@@ -93,7 +95,60 @@ std::string FieldOfEntry(std::string_view name) {
     return std::string(name);
 }
 
+const std::array<TBlockName, 2>& SetFileBlocks() {
+    static const std::array<TBlockName, 2> blocks{
+        {{SiteTag, Sjis("サイトリストのブロック")}, {SoftTag, Sjis("設定のブロック")}}};
+    return blocks;
+}
+
 } // namespace
+
+void ApplyHeldSettings(const TLightStrings& soft, TSetFile& setFile) {
+    const auto held = [&soft](std::string_view name) { return soft.IndexOfName(name) >= 0; };
+    if (held("LinkCounts"))
+        setFile.LinkCounts = ParseCount(soft.GetValue("LinkCounts"), TSetFile::DefaultLinkCounts);
+    if (held("PageCounts"))
+        setFile.PageCounts = ParseCount(soft.GetValue("PageCounts"), TSetFile::DefaultPageCounts);
+    if (held("LinkFileName"))
+        setFile.LinkFileName = soft.GetValue("LinkFileName");
+    if (held("MemoryMode"))
+        setFile.MemoryMode = soft.GetValue("MemoryMode") == "1";
+    if (held("LinkTempName"))
+        setFile.LinkTempName = soft.GetValue("LinkTempName");
+    if (held("PageTempName"))
+        setFile.PageTempName = soft.GetValue("PageTempName");
+}
+
+TSetFileSalvage SalvageSetFile(const std::filesystem::path& fileName) {
+    TSetFileSalvage salvage;
+    std::string bytes;
+    if (!ReadWholeFile(fileName, bytes)) {
+        salvage.Read = ReadFailure(errno);
+        return salvage;
+    }
+    const TKeyedCheck check = CheckKeyedFile(bytes, SetFileKey(), SetFileBlocks());
+    salvage.Read = check.Read;
+    const std::string contentsClose = CloseTag(ContentsTag);
+    const std::string siteOpen = OpenTag(SiteTag);
+    const std::string softOpen = OpenTag(SoftTag);
+    const std::array<std::string_view, 2> siteStops{softOpen, contentsClose};
+    const std::array<std::string_view, 2> softStops{siteOpen, contentsClose};
+    const TBlockSalvage site = SalvageBlock(check.Contents, SiteTag, siteStops);
+    const TBlockSalvage soft = SalvageBlock(check.Contents, SoftTag, softStops);
+    salvage.SiteListFound = site.Found;
+    salvage.SiteListWhole = site.Whole;
+    salvage.SiteList = ToFileText(site.Data);
+    // The editor keeps no line break after the last line.
+    if (salvage.SiteList.ends_with("\r\n"))
+        salvage.SiteList.resize(salvage.SiteList.size() - 2);
+    salvage.SettingsFound = soft.Found;
+    salvage.SettingsWhole = soft.Whole;
+    TLightStrings settings("=");
+    settings.SetText(ToFileText(soft.Data));
+    salvage.Settings = settings.GetText();
+    salvage.SettingsCount = settings.Count();
+    return salvage;
+}
 
 std::string SetFileRefusal(const TSetFile& setFile) {
     const TSetFileTags& tags = Tags();
@@ -165,22 +220,36 @@ bool SetFileOf(const TKeyedView& file, std::span<std::string* const> buffers, TS
 
 } // namespace
 
-bool ReadSetFile(const std::filesystem::path& fileName, TSetFile& setFile,
-                 TLightStrings* softData) {
-    std::string bytes;
-    std::string lines;
-    std::string rest;
-    const TKeyedView file = KeyedViewOf(LoadTextFile(fileName, bytes, lines), SetFileKey(), rest);
-    const std::array<std::string*, 3> buffers{&bytes, &lines, &rest};
-    return SetFileOf(file, buffers, setFile, softData);
+TFileRead ReadSetFile(const std::filesystem::path& fileName, TSetFile& setFile,
+                      TLightStrings* softData) {
+    try {
+        std::string bytes;
+        if (!ReadWholeFile(fileName, bytes))
+            return ReadFailure(errno);
+        const TKeyedCheck check = CheckKeyedFile(bytes, SetFileKey(), SetFileBlocks());
+        if (!check.Read)
+            return check.Read;
+        std::string lines;
+        std::string rest;
+        const TKeyedView file = KeyedViewOf(FileTextOf(bytes, lines), SetFileKey(), rest);
+        const std::array<std::string*, 3> buffers{&bytes, &lines, &rest};
+        SetFileOf(file, buffers, setFile, softData);
+        return {};
+    } catch (const std::bad_alloc&) {
+        return ReadFailure(ENOMEM);
+    }
 }
 
-bool ParseSetFile(std::string_view bytes, TSetFile& setFile, TLightStrings* softData) {
+TFileRead ParseSetFile(std::string_view bytes, TSetFile& setFile, TLightStrings* softData) {
+    const TKeyedCheck check = CheckKeyedFile(bytes, SetFileKey(), SetFileBlocks());
+    if (!check.Read)
+        return check.Read;
     std::string lines;
     std::string rest;
     const TKeyedView file = KeyedViewOf(FileTextOf(bytes, lines), SetFileKey(), rest);
     const std::array<std::string*, 2> buffers{&lines, &rest};
-    return SetFileOf(file, buffers, setFile, softData);
+    SetFileOf(file, buffers, setFile, softData);
+    return {};
 }
 
 bool WriteSetFile(const std::filesystem::path& fileName, const TSetFile& setFile,

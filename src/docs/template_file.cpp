@@ -7,6 +7,7 @@
 #include "platform/cp932.h"
 #include "platform/files.h"
 
+#include <array>
 #include <cerrno>
 
 namespace {
@@ -51,17 +52,60 @@ std::filesystem::path TemplateFilePath() {
     return ConfigFolder() / TemplateFileName;
 }
 
+namespace {
+
+TTemplateFileRead StateOf(const TFileRead& read) {
+    switch (read.State) {
+    case TReadState::Whole:
+        return TTemplateFileRead::Loaded;
+    case TReadState::Missing:
+        return TTemplateFileRead::Missing;
+    case TReadState::Unreadable:
+        return TTemplateFileRead::Unreadable;
+    case TReadState::OtherKey:
+        return TTemplateFileRead::Invalid;
+    case TReadState::Damaged:
+        break;
+    }
+    return TTemplateFileRead::Damaged;
+}
+
+// Every template whose line the file still holds whole; a block cut off takes none of the line
+// the cut went through.
+void SalvageLibraries(const TKeyedCheck& check, TLightStrings& linkTemplates,
+                      TLightStrings& pageTemplates) {
+    const std::string contentsClose = CloseTag(ContentsTag);
+    const std::string linkOpen = OpenTag(LinkTag);
+    const std::string pageOpen = OpenTag(PageTag);
+    const std::array<std::string_view, 2> linkStops{pageOpen, contentsClose};
+    const std::array<std::string_view, 2> pageStops{linkOpen, contentsClose};
+    linkTemplates.SetText(ToFileText(SalvageBlock(check.Contents, LinkTag, linkStops).Data));
+    pageTemplates.SetText(ToFileText(SalvageBlock(check.Contents, PageTag, pageStops).Data));
+}
+
+} // namespace
+
 TTemplateFileRead ReadTemplateFile(const std::filesystem::path& fileName,
-                                   TLightStrings& linkTemplates, TLightStrings& pageTemplates) {
+                                   TLightStrings& linkTemplates, TLightStrings& pageTemplates,
+                                   TFileRead* problem) {
     linkTemplates.Clear();
     pageTemplates.Clear();
-    if (!FileExists(fileName)) {
-        return TTemplateFileRead::Missing;
+    TFileRead ownProblem;
+    TFileRead& read = problem != nullptr ? *problem : ownProblem;
+    std::string bytes;
+    if (!ReadWholeFile(fileName, bytes)) {
+        read = ReadFailure(errno);
+        return StateOf(read);
     }
-    TKeyedFile file = ReadKeyedFile(fileName, TemplateFileKey());
-    if (!file.KeyMatched) {
-        return TTemplateFileRead::Invalid;
-    }
+    const std::array<TBlockName, 2> blocks{{{LinkTag, Sjis("リンクテンプレートのブロック")},
+                                            {PageTag, Sjis("ページテンプレートのブロック")}}};
+    const TKeyedCheck check = CheckKeyedFile(bytes, TemplateFileKey(), blocks, true);
+    read = check.Read;
+    if (read.State == TReadState::Damaged)
+        SalvageLibraries(check, linkTemplates, pageTemplates);
+    if (!read)
+        return StateOf(read);
+    TKeyedFile file = ParseKeyedFile(bytes, TemplateFileKey());
     // Cut, so that the second block is looked for only in what the first one left.
     linkTemplates.SetText(ExtractBlock(file.Contents, LinkTag, true));
     pageTemplates.SetText(ExtractBlock(file.Contents, PageTag, true));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "docs/file_damage.h"
 #include "text/light_strings.h"
 
 #include <filesystem>
@@ -15,14 +16,18 @@ inline constexpr std::string_view TemplateFileName = "vqkTemplate.tmpl";
 std::filesystem::path TemplateFilePath();
 
 enum class TTemplateFileRead {
-    Missing, // no such file: both libraries are empty
-    Invalid, // another key, or unreadable: both libraries are empty, the file is left alone
+    Missing,    // no such file: both libraries are empty
+    Invalid,    // another key, or no keyed file at all: both libraries are empty
+    Unreadable, // the system would not give its bytes (access denied, a folder, I/O): empty
+    Damaged,    // cut or with a broken tag: the libraries hold the templates read whole
     Loaded,
 };
 
-// Replaces both libraries by the file's. Nothing is kept from before in any case.
+// Replaces both libraries by the file's; the file itself is left alone. Nothing is kept from
+// before in any case. When problem is given it tells the reason or the damage's place.
 TTemplateFileRead ReadTemplateFile(const std::filesystem::path& fileName,
-                                   TLightStrings& linkTemplates, TLightStrings& pageTemplates);
+                                   TLightStrings& linkTemplates, TLightStrings& pageTemplates,
+                                   TFileRead* problem = nullptr);
 // Why the template file would not read back as the libraries are (a Japanese sentence naming
 // the template), or empty when it would.
 std::string TemplateFileRefusal(const TLightStrings& linkTemplates,
@@ -40,8 +45,8 @@ public:
     TTemplateLibrary(const TTemplateLibrary&) = delete;
     TTemplateLibrary& operator=(const TTemplateLibrary&) = delete;
 
-    TTemplateFileRead Read(const std::filesystem::path& fileName) {
-        return ReadTemplateFile(fileName, LinkTemplates, PageTemplates);
+    TTemplateFileRead Read(const std::filesystem::path& fileName, TFileRead* problem = nullptr) {
+        return ReadTemplateFile(fileName, LinkTemplates, PageTemplates, problem);
     }
     bool Write(const std::filesystem::path& fileName) const {
         return WriteTemplateFile(fileName, LinkTemplates, PageTemplates);

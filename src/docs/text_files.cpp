@@ -6,8 +6,11 @@
 #include "text/byte_scan.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <exception>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -170,14 +173,26 @@ bool WriteKeyedFile(const std::filesystem::path& fileName, std::string_view cont
     return SaveTextFile(fileName, WrapBlock(KeyTag, key) + WrapBlock(ContentsTag, contents));
 }
 
-bool BackupFile(const std::filesystem::path& fileName) {
+bool BackupFile(const std::filesystem::path& fileName, std::filesystem::path* backupName) {
+    // Two files moved aside within one millisecond would want the same name, and a backup never
+    // replaces another: the later one takes the stamp of a later millisecond.
+    constexpr int Attempts = 20;
     try {
-        // The extension gives way to ".bak"; a leading dot belongs to the name (".profile"
-        // keeps it), so such a name only gains the extension.
-        std::filesystem::path name(FormatBackupStamp(LocalNow()));
-        name += fileName.filename().stem();
-        name += ".bak";
-        return RenameFile(fileName, fileName.parent_path() / name);
+        for (int attempt = 1;; ++attempt) {
+            // The extension gives way to ".bak"; a leading dot belongs to the name (".profile"
+            // keeps it), so such a name only gains the extension.
+            std::filesystem::path name(FormatBackupStamp(LocalNow()));
+            name += fileName.filename().stem();
+            name += ".bak";
+            const std::filesystem::path backup = fileName.parent_path() / name;
+            if (backupName != nullptr)
+                *backupName = backup;
+            if (RenameFile(fileName, backup))
+                return true;
+            if (errno != EEXIST || attempt == Attempts)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     } catch (const std::exception&) {
         return false;
     }

@@ -69,5 +69,6 @@ TKeyedView KeyedViewOf(std::string_view fileText, std::string_view expectedKey,
 bool WriteKeyedFile(const std::filesystem::path& fileName, std::string_view contents,
                     std::string_view key);
 
-// Moves the file to "<folder><yyyymmddhhmmss_zzz_><name>.bak" in its own folder.
-bool BackupFile(const std::filesystem::path& fileName);
+// Moves the file to "<folder><yyyymmddhhmmss_zzz_><name>.bak" in its own folder; when
+// backupName is given it holds that name afterwards.
+bool BackupFile(const std::filesystem::path& fileName, std::filesystem::path* backupName = nullptr);

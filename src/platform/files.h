@@ -4,6 +4,12 @@
 #include <string>
 #include <string_view>
 
+// Where a message names a file, a text (CP932) holds this mark and the name travels beside it,
+// as the file system spells it, to be put in its place by whoever shows the message: CP932 could
+// not carry every name. A control byte, which no message holds, and never part of a double-byte
+// character.
+inline constexpr char FileNameMark = '\x1A';
+
 // File-system calls. A file the user names (a dialog, a drop, the command line, the recent
 // list) and the configuration files are known by the file system's own name, a path (bytes
 // here, UTF-16 on Windows), which never passes through CP932: a name CP932 cannot spell still

@@ -61,8 +61,10 @@ bool RenameFile(const fs::path& from, const fs::path& to) {
         return false;
     // File systems without the no-replace flag: check first, accepting the small race.
     struct stat st {};
-    if (::lstat(dst, &st) == 0)
+    if (::lstat(dst, &st) == 0) {
+        errno = EEXIST;
         return false;
+    }
     return ::rename(src, dst) == 0;
 }
 

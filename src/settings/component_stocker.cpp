@@ -80,9 +80,21 @@ void TZTComponentStocker::SetStockFolder(const std::filesystem::path& path) {
 }
 
 std::string TZTComponentStocker::SaveToText() const {
+    return SaveToText({}, {});
+}
+
+std::string TZTComponentStocker::SaveToText(const std::vector<bool>& refused,
+                                            std::string_view oldText) const {
     std::string text;
     for (int i = 0; i < Count(); ++i) {
         const TZTCompStockData& entry = *FItems[static_cast<std::size_t>(i)];
+        if (static_cast<std::size_t>(i) < refused.size() && refused[static_cast<std::size_t>(i)]) {
+            std::string old(oldText);
+            if (FindBlock(old, OpenTag(TagOf(entry)), CloseTag(TagOf(entry))))
+                text.append(WrapBlock(TagOf(entry), ExtractBlock(old, TagOf(entry), false)))
+                    .append("\r\n");
+            continue;
+        }
         const std::string value = ReadProperty(i);
         if (entry.Kind == skOwnFile) {
             // An own file that cannot be written keeps its previous content; the other

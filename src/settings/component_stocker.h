@@ -53,6 +53,9 @@ public:
     // One block per entry, each followed by CR LF, in registration order; own-file entries
     // write their files instead.
     std::string SaveToText() const;
+    // The same, but an entry marked refused keeps the block the old text holds for it (none
+    // when it holds none) instead of its property's value.
+    std::string SaveToText(const std::vector<bool>& refused, std::string_view oldText) const;
     // Applies the blocks found in the text and the own files to their entries. An entry whose
     // key the text does not hold, or whose own file is missing, keeps its value.
     void LoadFromText(std::string_view text);

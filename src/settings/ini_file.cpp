@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "text/mbstring.h"
 
+#include <array>
 #include <cerrno>
 #include <vector>
 
@@ -49,11 +50,68 @@ int TZTIniFile::RegisterProperty(QObject* control, std::string_view propName, TZ
     return FStocker.Add(control, propName, {}, kind, keyName);
 }
 
+namespace {
+
+// Whole when the three markers stand in their order and every registered entry's block in front
+// of the component marker has both its tags; the file written here always ends so.
+TFileRead SettingsDamage(std::string_view bytes, TZTComponentStocker& stocker) {
+    const std::string_view text = bytes.substr(0, bytes.find('\0'));
+    // Found as the reader cuts them: each division's marker after the one before it, the
+    // component marker anywhere.
+    const std::size_t keyValues = FindOnCharBoundary(text, KeyValuesMarker);
+    std::size_t multiLine = std::string::npos;
+    if (keyValues != std::string::npos) {
+        const std::size_t after = keyValues + KeyValuesMarker.size();
+        multiLine = FindOnCharBoundary(text.substr(after), MultiLineMarker);
+        if (multiLine != std::string::npos)
+            multiLine += after;
+    }
+    const std::size_t component = FindOnCharBoundary(text, ComponentMarker);
+    if (multiLine == std::string::npos || component == std::string::npos || component < multiLine)
+        return DamagedAt(text, Sjis("設定ファイル"), TDamageKind::NoEndTag, 0);
+    std::vector<std::string> tags;
+    for (int i = 0; i < stocker.Count(); ++i) {
+        if (stocker.Item(i).Kind != skOwnFile)
+            tags.push_back(stocker.Item(i).Key + std::string(PropsTagSuffix));
+    }
+    std::vector<TBlockName> blocks;
+    for (const std::string& tag : tags)
+        blocks.push_back({tag, Sjis("設定「") + tag.substr(0, tag.size() - PropsTagSuffix.size()) +
+                                   Sjis("」のブロック")});
+    return BlockDamage(text, text.substr(0, component), 0, blocks);
+}
+
+} // namespace
+
 bool TZTIniFile::Load() {
+    FLoadProblem = {};
+    FBackupName.clear();
+    FKept = false;
     if (!FileExists(FFileName)) {
+        // A folder in the file's place is no settings file, but nothing may be saved over it.
+        if (DirectoryExists(FFileName)) {
+            FLoadProblem = ReadFailure(EISDIR);
+            FKept = true;
+        }
         return false;
     }
-    FText = LoadTextFile(FFileName);
+    std::string bytes;
+    if (!ReadWholeFile(FFileName, bytes)) {
+        FLoadProblem = ReadFailure(errno);
+        FKept = true;
+        FText = std::string(FileLoadErrorMarker);
+        return true;
+    }
+    FLoadProblem = SettingsDamage(bytes, FStocker);
+    if (FLoadProblem.State == TReadState::Damaged) {
+        // Its bytes are kept under the backup name before a save may write a fresh file.
+        FKept = !BackupFile(FFileName, &FBackupName);
+        if (FKept)
+            FBackupName.clear();
+        FText.clear();
+        return true;
+    }
+    FText = ToFileText(bytes);
     std::string rest = FText;
     FValues.SetText(CutBeforeMarker(rest, KeyValuesMarker));
     FMultiLine = CutBeforeMarker(rest, MultiLineMarker);
@@ -64,11 +122,19 @@ bool TZTIniFile::Load() {
     return true;
 }
 
+struct TZTIniFile::TRefused {
+    std::string Message;
+    std::vector<bool> Values;
+    bool MultiLine = false;
+    std::vector<bool> Props;
+};
+
 // The reader cuts the key-value division at the first marker after it and the component text at
 // the first component marker; the store looks for each entry's first open and close tags in
 // all that stands before that marker. So a value must hold none of those, and the divisions
 // that run straight into their marker must not end in half a character.
-std::string TZTIniFile::SaveRefusal() {
+TZTIniFile::TRefused TZTIniFile::FindRefused() {
+    TRefused refused;
     std::vector<std::string> propTags;
     for (int i = 0; i < FStocker.Count(); ++i) {
         const TZTCompStockData& entry = FStocker.Item(i);
@@ -83,39 +149,72 @@ std::string TZTIniFile::SaveRefusal() {
         made.Tags.insert(made.Tags.end(), propTags.begin(), propTags.end());
         return made;
     };
+    const auto note = [&refused](std::string message) {
+        if (refused.Message.empty())
+            refused.Message = std::move(message);
+    };
     const std::string field = Sjis("設定ファイルの値「");
     const TDataRules valueRules = rules(KeyValuesMarker, ComponentMarker);
+    refused.Values.resize(static_cast<std::size_t>(FValues.Count()));
     for (int i = 0; i < FValues.Count(); ++i) {
         const std::string& line = FValues.At(i);
         const TDataCheck check = CheckBlockData(line, valueRules);
-        if (!check.Faithful())
-            return RefusalMessage(field + line.substr(0, line.find('=')) + Sjis("」"), 0, check);
+        if (!check.Faithful()) {
+            refused.Values[static_cast<std::size_t>(i)] = true;
+            note(RefusalMessage(field + line.substr(0, line.find('=')) + Sjis("」"), 0, check));
+        }
     }
     const TDataCheck multiLine =
         CheckBlockData(StripLineBreaks(FMultiLine), rules(MultiLineMarker, ComponentMarker));
-    if (!multiLine.Faithful())
-        return RefusalMessage(Sjis("設定ファイルの複数行の値"), 0, multiLine);
+    if (!multiLine.Faithful()) {
+        refused.MultiLine = true;
+        note(RefusalMessage(Sjis("設定ファイルの複数行の値"), 0, multiLine));
+    }
     const TDataRules propRules = rules(ComponentMarker, ComponentMarker);
+    refused.Props.resize(static_cast<std::size_t>(FStocker.Count()));
     for (int i = 0; i < FStocker.Count(); ++i) {
         const TZTCompStockData& entry = FStocker.Item(i);
         if (entry.Kind == skOwnFile)
             continue;
         const TDataCheck check = CheckBlockData(FStocker.ReadProperty(i), propRules);
-        if (!check.Faithful())
-            return RefusalMessage(field + entry.Key + Sjis("」"), 0, check);
+        if (!check.Faithful()) {
+            refused.Props[static_cast<std::size_t>(i)] = true;
+            note(RefusalMessage(field + entry.Key + Sjis("」"), 0, check));
+        }
     }
-    return {};
+    return refused;
+}
+
+std::string TZTIniFile::SaveRefusal() {
+    return FindRefused().Message;
 }
 
 bool TZTIniFile::Save() {
-    if (!SaveRefusal().empty()) {
+    if (FKept) {
+        errno = EACCES;
+        return false;
+    }
+    const TRefused refused = FindRefused();
+    std::string values;
+    for (int i = 0; i < FValues.Count(); ++i) {
+        if (!refused.Values[static_cast<std::size_t>(i)])
+            values.append(FValues.At(i)).append("\r\n");
+    }
+    // A refused value keeps what the file last read held for it.
+    std::string old = FText;
+    const std::string oldProps = CutBeforeMarker(old, ComponentMarker);
+    std::string text = StripLineBreaks(values);
+    text.append(KeyValuesMarker)
+        .append(refused.MultiLine ? std::string() : StripLineBreaks(FMultiLine))
+        .append(MultiLineMarker);
+    text.append(StripLineBreaks(FStocker.SaveToText(refused.Props, oldProps)))
+        .append(ComponentMarker);
+    const bool written = SaveTextFile(FFileName, text);
+    if (written && !refused.Message.empty()) {
         errno = EINVAL;
         return false;
     }
-    std::string text = StripLineBreaks(FValues.GetText());
-    text.append(KeyValuesMarker).append(StripLineBreaks(FMultiLine)).append(MultiLineMarker);
-    text.append(StripLineBreaks(FStocker.SaveToText())).append(ComponentMarker);
-    return SaveTextFile(FFileName, text);
+    return written;
 }
 
 void TZTIniFile::SetValue(std::string_view name, std::string_view value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "docs/file_damage.h"
 #include "settings/component_stocker.h"
 #include "text/light_strings.h"
 
@@ -23,10 +24,20 @@ public:
     // Index of the new entry; it is applied from the next Load on.
     int RegisterProperty(QObject* control, std::string_view propName, TZTStockKind kind,
                          std::string_view keyName);
-    // False when there is no file. An unreadable one counts as read and applies nothing.
+    // False when there is no file. An unreadable one counts as read and applies nothing, and is
+    // never written over. A damaged one (cut short, a marker or block tag broken) applies
+    // nothing either and is moved aside to its time-stamped ".bak" first; when that fails it too
+    // is never written over. LoadProblem tells which, for the window to say.
     bool Load();
-    // False when the file could not be written; the previous file then stays as it was. Values
-    // that would not read back as they are (SaveRefusal) are refused before anything is written.
+    const TFileRead& LoadProblem() const { return FLoadProblem; }
+    // The name the damaged file was moved to; empty when it was not moved.
+    const std::filesystem::path& BackupName() const { return FBackupName; }
+    // True while the file on the disk must not be replaced (it could not be read, or damaged
+    // it could not be moved aside).
+    bool Kept() const { return FKept; }
+    // False when the file could not be written; the previous file then stays as it was. A value
+    // that would not read back as it is (SaveRefusal) is refused alone: it keeps what the file
+    // held for it, every other value is written, and the answer is false.
     bool Save();
     // Why the file would not read back as the values are (a Japanese sentence naming the
     // value), or empty when it would.
@@ -56,6 +67,12 @@ private:
     TZTComponentStocker FStocker;
     std::filesystem::path FFileName;
     std::string FText;
+    TFileRead FLoadProblem;
+    std::filesystem::path FBackupName;
+    bool FKept = false;
+
+    struct TRefused;
+    TRefused FindRefused();
 };
 
 // The settings file's name: the configuration folder, the executable's name with its extension

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files.h"
 #include "ui/test_responder.h"
 
 #include <filesystem>
@@ -13,11 +14,9 @@ class QMessageBox;
 // gives them. Texts are CP932. With a test responder installed the question is recorded and
 // answered from its script instead.
 
-// A box that names files holds this mark in its text where each name goes, in order; the names
-// come as the file system spells them and reach the box without passing through CP932, so a
-// name CP932 cannot spell shows as it is. A control byte, which no message holds, and never
-// part of a double-byte character.
-inline constexpr char FileNameMark = '\x1A';
+// A box that names files holds FileNameMark in its text where each name goes, in order; the
+// names come as the file system spells them and reach the box without passing through CP932, so
+// a name CP932 cannot spell shows as it is.
 using TFileNames = std::vector<std::filesystem::path>;
 
 // Title "エラー", error icon, one button "OK".

@@ -91,7 +91,7 @@ TEST_F(Form1SettingsTest, TheNextStartRestoresTheRectangleHeightsCountsAndStem) 
     EXPECT_EQ(Form->Panel1->height(), 180);
 }
 
-TEST_F(Form1SettingsTest, AMaximizedWindowOpensNextTimeWithItsNormalRectangle) {
+TEST_F(Form1SettingsTest, AMaximizedWindowOpensMaximizedOverItsNormalRectangle) {
     ShowForm();
     Form->move(20, 30);
     Form->resize(700, 400);
@@ -102,9 +102,18 @@ TEST_F(Form1SettingsTest, AMaximizedWindowOpensNextTimeWithItsNormalRectangle) {
     ASSERT_TRUE(Form->isMaximized());
 
     Restart();
-    EXPECT_FALSE(Form->isMaximized());
+    EXPECT_TRUE(Form->isMaximized());
+    // The settings file keeps the normal rectangle, as it does for a normal window.
     EXPECT_EQ(Form->pos(), pos);
     EXPECT_EQ(Form->size(), QSize(700, 400));
+    EXPECT_EQ(IniText().rfind("Form1.Pos=20\t30\t700\t400\t", 0), 0U) << IniText();
+    ShowForm();
+    EXPECT_TRUE(Form->isMaximized());
+
+    Form->showNormal();
+    QApplication::processEvents();
+    Restart();
+    EXPECT_FALSE(Form->isMaximized());
 }
 
 TEST_F(Form1SettingsTest, EveryCloseAttemptWritesTheFile) {
@@ -138,16 +147,52 @@ TEST_F(Form1SettingsTest, SettingsThatWouldNotReadBackAreRefusedWithTheValueName
     const std::string saved = IniText();
     ASSERT_NE(saved.find(Props("seLinkCounts.value", "9")), std::string::npos);
 
+    const struct {
+        const char* name;
+        std::string stem;
+    } cases[] = {
+        {"the component marker", "x\t#_ZTDivComponent_#\ty"},
+        {"a zero byte", std::string("li\0nk", 5)},
+    };
+    int set = 20;
     Restart();
-    ShowForm();
-    Form->seLinkCounts->SetValue(7);
-    Form->edFileName->SetText("x\t#_ZTDivComponent_#\ty");
-    EXPECT_TRUE(Form->close()) << "a refused settings file does not keep the window open";
-    ASSERT_EQ(Responder.Questions().size(), 1u);
-    const TQuestion& asked = Responder.Questions()[0];
-    EXPECT_EQ(asked.Kind, TQuestionKind::ErrorBox);
-    EXPECT_EQ(asked.Text.find(Sjis("設定ファイルの値「edFileName.text」")), 0u) << asked.Text;
-    EXPECT_EQ(IniText(), saved);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowForm();
+        ++set;
+        Form->seLinkCounts->SetValue(set);
+        Form->seLinkPages->SetValue(set + 10);
+        ShowPage(Form->tsLinkSource);
+        Form->Splitter1->setSizes({100 + set, 300});
+        ShowPage(Form->TabSheet3);
+        Form->Splitter2->setSizes({200, 150 + set});
+        Form->edFileName->SetText(c.stem);
+        ASSERT_EQ(Form->edFileName->Text(), c.stem);
+        QApplication::processEvents();
+        Responder.ClearQuestions();
+        EXPECT_TRUE(Form->close()) << "a refused settings file does not keep the window open";
+        ASSERT_EQ(Responder.Questions().size(), 1u);
+        const TQuestion& asked = Responder.Questions()[0];
+        EXPECT_EQ(asked.Kind, TQuestionKind::ErrorBox);
+        EXPECT_EQ(asked.Text.find(Sjis("設定ファイルの値「edFileName.text」")), 0u) << asked.Text;
+        // Refused alone: the stem keeps what the file held, everything else is saved.
+        EXPECT_NE(IniText().find(Props("edFileName.text", "link")), std::string::npos);
+
+        // The tool again, without a second close of the window closed above.
+        Responder.ClearQuestions();
+        Form.reset();
+        Form = std::make_unique<TForm1>();
+        Form->Startup();
+        EXPECT_TRUE(Responder.Questions().empty()) << "the file is whole: the start is quiet";
+        EXPECT_EQ(Form->seLinkCounts->Value(), set);
+        EXPECT_EQ(Form->seLinkPages->Value(), set + 10);
+        EXPECT_EQ(Form->edFileName->Text(), "link");
+        ShowForm();
+        ShowPage(Form->tsLinkSource);
+        EXPECT_EQ(Form->lvSiteList->height(), 100 + set);
+        ShowPage(Form->TabSheet3);
+        EXPECT_EQ(Form->Panel1->height(), 150 + set);
+    }
 }
 
 TEST_F(Form1SettingsTest, ADamagedFileLeavesTheFormsValuesWhereItHasNone) {

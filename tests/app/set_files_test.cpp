@@ -1,6 +1,7 @@
 #include "form1_fixture.h"
 #include "template_test_support.h"
 
+#include "docs/set_file.h"
 #include "platform/cp932.h"
 #include "text/light_strings.h"
 #include "ui/controls.h"
@@ -183,6 +184,8 @@ TEST_F(SetFiles, MissingAndOddEntriesTakeTheirDefaultsAndLimits) {
         const char* name;
         std::string contents;
         Shown expected;
+        // A template the library lacks is told by an error box naming it.
+        bool told = false;
     };
     const std::vector<Case> cases = {
         {"no settings block", SiteOpen + "a" + SiteClose, {"a", 4, 1, "", false, "", "", "", ""}},
@@ -193,7 +196,8 @@ TEST_F(SetFiles, MissingAndOddEntriesTakeTheirDefaultsAndLimits) {
          {"x\r\ny", 1, 999, "f", true, "", "", "", ""}},
         {"unknown template",
          SiteOpen + SiteClose + SoftOpen + "LinkTempName=none\r\nPageTempName=" + SoftClose,
-         {"", 4, 1, "", false, "none", "", "", ""}},
+         {"", 4, 1, "", false, "none", "", "", ""},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,9 +211,14 @@ TEST_F(SetFiles, MissingAndOddEntriesTakeTheirDefaultsAndLimits) {
         Responder.QueueAnswer(TModalResult::No);
         Open(PathOf("case.vqk"));
         EXPECT_EQ(State(), c.expected);
-        EXPECT_EQ(Kinds(), (std::vector<TQuestionKind>{TQuestionKind::SaveChangesBox,
-                                                       TQuestionKind::OpenDialog,
-                                                       TQuestionKind::SaveChangesBox}));
+        std::vector<TQuestionKind> asked{TQuestionKind::SaveChangesBox, TQuestionKind::OpenDialog,
+                                         TQuestionKind::SaveChangesBox};
+        if (c.told) {
+            asked.push_back(TQuestionKind::ErrorBox);
+            EXPECT_NE(Responder.Questions().back().Text.find(Sjis("リンクテンプレート：none")),
+                      std::string::npos);
+        }
+        EXPECT_EQ(Kinds(), asked);
         Responder.ClearQuestions();
     }
 }
@@ -469,6 +478,72 @@ TEST_F(SetFiles, AnOpenThatFindsASafetyFileOffersItsBytesBack) {
         EXPECT_EQ(ReadBytes(Folder() / "list.txt"), back ? old : "half writt");
         EXPECT_EQ(fs::exists(Folder() / ".~list.txt.old"), !back);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SetFiles, ACutSetFileIsNeverOpenedAsEmptyNorSavedOver) {
+    // Shown: a shortcut of a window that is not reaches nothing.
+    ShowForm();
+    Form->edSiteList->SetText("a,http://a/,x,out\r\nb,http://b/,x,out");
+    Form->cbLinkTempNames->SetText("L");
+    ASSERT_TRUE(Form->SaveSetFile(PathOf("whole.vqk")));
+    const std::string whole = ReadBytes(Folder() / "whole.vqk");
+    const std::string cut = whole.substr(0, whole.find("LinkTempName"));
+    WriteBytes(Folder() / "cut.vqk", cut);
+    Form->edSiteList->SetModified(false);
+    Responder.ClearQuestions();
+    Open(PathOf("cut.vqk"));
+    ASSERT_EQ(Responder.Questions().back().Kind, TQuestionKind::ConfirmBox);
+    const std::string told = Responder.Questions().back().Text;
+    EXPECT_NE(told.find(Sjis("サイトリスト 2 行（最後まで読めました）")), std::string::npos)
+        << told;
+    EXPECT_NE(told.find(Sjis(" 行目（先頭から ")), std::string::npos);
+    EXPECT_EQ(Form->Document().FileName(), "") << "the default keeps the window as it was";
+    Responder.ClearQuestions();
+    QTest::keyClick(Form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Kinds(), std::vector<TQuestionKind>{TQuestionKind::SaveDialog})
+        << "the untitled document asks for a name";
+    EXPECT_EQ(ReadBytes(Folder() / "cut.vqk"), cut);
+    // Yes opens what could be read as a new untitled document, still not the save target.
+    Form->edSiteList->SetText("");
+    Form->edSiteList->SetModified(false);
+    Responder.QueueAnswer(TModalResult::Yes);
+    Open(PathOf("cut.vqk"));
+    EXPECT_EQ(Form->edSiteList->Text(), "a,http://a/,x,out\r\nb,http://b/,x,out");
+    EXPECT_EQ(Form->Document().FileName(), "");
+    EXPECT_TRUE(Form->IsDocumentModified());
+    Responder.ClearQuestions();
+    QTest::keyClick(Form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Kinds(), std::vector<TQuestionKind>{TQuestionKind::SaveDialog});
+    EXPECT_EQ(ReadBytes(Folder() / "cut.vqk"), cut);
+}
+
+TEST_F(SetFiles, AMissingTemplateIsNamedKeptAndStopsARun) {
+    TSetFile set;
+    set.SiteList = "a,http://a/,x," + ExeFolder + "out";
+    set.LinkTempName = "none";
+    set.PageTempName = Sjis("消えたページ");
+    ASSERT_TRUE(WriteSetFile(PathOf("named.vqk"), set));
+    Responder.ClearQuestions();
+    Open(PathOf("named.vqk"));
+    ASSERT_EQ(Responder.Questions().back().Kind, TQuestionKind::ErrorBox);
+    const std::string told = Responder.Questions().back().Text;
+    EXPECT_NE(told.find(Sjis("リンクテンプレート：none")), std::string::npos) << told;
+    EXPECT_NE(told.find(Sjis("ページテンプレート：消えたページ")), std::string::npos);
+    EXPECT_EQ(Form->cbPageTempNames->Text(), Sjis("消えたページ"));
+    ASSERT_TRUE(Form->SaveSetFile(PathOf("again.vqk")));
+    TSetFile back;
+    ASSERT_TRUE(ReadSetFile(PathOf("again.vqk"), back));
+    EXPECT_EQ(back.PageTempName, Sjis("消えたページ"));
+    Responder.ClearQuestions();
+    Responder.QueueAnswer(TModalResult::Yes);
+    Form->tbTombola->click();
+    ASSERT_FALSE(Responder.Questions().empty());
+    EXPECT_NE(Responder.Questions().back().Text.find(Sjis("消えたページ")), std::string::npos);
+    EXPECT_FALSE(Form->IsRunning());
 }
 
 } // namespace

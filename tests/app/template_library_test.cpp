@@ -1,6 +1,7 @@
 #include "form1_fixture.h"
 #include "template_test_support.h"
 
+#include "docs/template_file.h"
 #include "platform/cp932.h"
 #include "text/light_strings.h"
 #include "ui/message_boxes.h"
@@ -189,6 +190,65 @@ TEST_F(TemplateLibrary, AFileWithAnotherKeyIsReportedAndMovedAside) {
     ASSERT_TRUE(Form->close());
     EXPECT_EQ(ReadBytes(TemplatePath()), TemplateFileBytes("", ""));
     EXPECT_EQ(ReadBytes(backups[0]), old);
+}
+
+TEST_F(TemplateLibrary, ACutFileIsMovedAsideWholeAndTheCloseKeepsWhatWasReadAndWhatWasAdded) {
+    StoreLink("A", "<a href=\"{$URL}\">{$Name}</a>");
+    StoreLink("B", "{$Name}\r\n{$Exp}");
+    StorePage("P", "<html>\r\n{$Links}\r\n</html>");
+    StorePage("Q", "<p>{$Links}</p>");
+    ASSERT_TRUE(Form->close());
+    const std::string whole = ReadBytes(TemplatePath());
+    std::string spoilt = whole;
+    spoilt[spoilt.find(ContentsClose) + ContentsClose.size() - 4] = 'X';
+    const struct {
+        const char* name;
+        std::string bytes;
+        // Templates whose lines stand whole before the damage.
+        Texts links;
+        Texts pages;
+    } cases[] = {
+        {"cut inside the page templates", whole.substr(0, whole.find("Q=") + 4), {"A", "B"}, {"P"}},
+        {"the end tag of the contents spoilt", spoilt, {"A", "B"}, {"P", "Q"}},
+    };
+    const QRegularExpression backupName(QStringLiteral(R"(^\d{14}_\d{3}_vqkTemplate\.bak$)"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(Folder())) {
+            if (entry.path().extension() == ".bak")
+                fs::remove(entry.path());
+        }
+        WriteBytes(TemplatePath(), c.bytes);
+        Responder.ClearQuestions();
+        Restart();
+
+        std::vector<fs::path> backups;
+        for (const auto& entry : fs::directory_iterator(Folder())) {
+            if (backupName.match(QString::fromStdString(entry.path().filename().string()))
+                    .hasMatch())
+                backups.push_back(entry.path());
+        }
+        ASSERT_EQ(backups.size(), 1U);
+        EXPECT_EQ(ReadBytes(backups[0]), c.bytes) << "the old bytes, exactly";
+        EXPECT_FALSE(fs::exists(TemplatePath())) << "moved, not copied";
+        ASSERT_EQ(Responder.Questions().size(), 1U);
+        const TQuestion& box = Responder.Questions()[0];
+        EXPECT_EQ(box.Kind, TQuestionKind::ErrorBox);
+        EXPECT_NE(box.Text.find(TemplatePath().string()), std::string::npos) << box.Text;
+        EXPECT_NE(box.Text.find(backups[0].string()), std::string::npos) << box.Text;
+        EXPECT_EQ(Items(*Form->cbLinkTempNames), c.links);
+        EXPECT_EQ(Items(*Form->cbPageTempNames), c.pages);
+
+        const std::string readLinks = Form->LinkTemplates()->GetText();
+        const std::string readPages = Form->PageTemplates()->GetText();
+        StoreLink("C", "c");
+        ASSERT_TRUE(Form->close());
+        EXPECT_EQ(ReadBytes(backups[0]), c.bytes) << "the close leaves the moved file alone";
+        TTemplateLibrary back;
+        ASSERT_EQ(back.Read(TemplatePath().string()), TTemplateFileRead::Loaded);
+        EXPECT_EQ(back.LinkTemplates.GetText(), readLinks + "C=c\r\n");
+        EXPECT_EQ(back.PageTemplates.GetText(), readPages);
+    }
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "platform/system_error.h"
+
+#include "as_ordinary_user.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -87,6 +92,64 @@ TEST_F(FailureReasons, AFullDiskIsReportedAfterTheTemporaryFileIsGone) {
     EXPECT_FALSE(created);
     EXPECT_EQ(createError, EFBIG);
     EXPECT_EQ(std::distance(fs::directory_iterator(FRoot), fs::directory_iterator()), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The errno a step left, carried back from a child as its exit status.
+enum class TErrno : int {};
+
+// What the user reads for each failure is the sentence of the system's own reason: a look at the
+// path after the failure (is it a folder now?) must not put its own errno in its place.
+TEST_F(FailureReasons, EachFailureShowsTheSystemsOwnReason) {
+    fs::create_directories(FRoot / "locked");
+    fs::permissions(FRoot, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(FRoot / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+    struct Case {
+        const char* name;
+        std::function<bool()> step; // empty: the reason alone, for a state a test cannot make
+        int error;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"folder through a file", [this] { return ForceDirectories(Path("plain.txt/x/y")); },
+         ENOTDIR, "パスの途中にフォルダーではないファイルがあります。"},
+        {"folder in a folder not writable", [this] { return ForceDirectories(Path("locked/x")); },
+         EACCES, "アクセスが拒否されました。"},
+        {"file that is gone",
+         [this] {
+             std::string bytes;
+             return ReadWholeFile(Path("gone.txt"), bytes);
+         },
+         ENOENT, "指定されたファイルが見つかりません。"},
+        {"folder read as a file",
+         [this] {
+             std::string bytes;
+             return ReadWholeFile(Path("sub"), bytes);
+         },
+         EISDIR, "指定されたパスはフォルダーです。"},
+        {"read-only file system", {}, EROFS, "メディアは書き込み禁止になっています。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SystemErrorMessage(c.error), Sjis(c.message));
+        if (!c.step) {
+            continue;
+        }
+        const std::optional<TErrno> left = testing_user::AsOrdinaryUser([&c] {
+            errno = 0;
+            return c.step() ? TErrno{0} : TErrno{errno};
+        });
+        if (!left) {
+            GTEST_SKIP() << "no ordinary user to run the steps as";
+        }
+        EXPECT_EQ(static_cast<int>(*left), c.error);
+    }
+    fs::permissions(FRoot / "locked", fs::perms::owner_all);
 }
 
 } // namespace

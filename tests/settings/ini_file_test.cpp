@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <regex>
+#include <vector>
 
 namespace {
 
@@ -126,25 +128,37 @@ TEST_F(IniFileTest, MissingMarkersEmptyTheirDivisions) {
         const char* Value;
         std::string MultiLine;
         int Count;
+        // A file missing a marker ends before its format says: it is damaged, applies nothing
+        // and is moved aside whole.
+        bool Damaged = false;
     } cases[] = {
         {"complete", "a=1" + KeyValues + Tags("m", "x") + MultiLine + props + Component, "1",
          Tags("m", "x"), 7},
-        {"no key-value marker", "a=1" + Tags("m", "x") + MultiLine + props + Component, "",
-         "a=1" + Tags("m", "x"), 7},
-        {"no multi-line marker", "a=1" + KeyValues + Tags("m", "x") + props + Component, "1", "",
-         7},
-        {"no component marker", "a=1" + KeyValues + MultiLine + props, "1", "", 4},
-        {"the marker of a file that could not be read", "#FileLoadError#", "", "", 4},
+        {"no key-value marker", "a=1" + Tags("m", "x") + MultiLine + props + Component, "", "", 4,
+         true},
+        {"no multi-line marker", "a=1" + KeyValues + Tags("m", "x") + props + Component, "", "", 4,
+         true},
+        {"no component marker", "a=1" + KeyValues + MultiLine + props, "", "", 4, true},
+        {"the marker of a file that could not be read", "#FileLoadError#", "", "", 4, true},
         {"a line without =", "a" + KeyValues + MultiLine + Component, "", "", 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
         Sample.Count = 4;
+        TZTIniFile fresh;
+        fresh.RegisterProperty(&Sample, "Count", skPlain, "");
         WriteFile(c.File);
-        EXPECT_TRUE(Ini->Load());
-        EXPECT_EQ(Ini->GetValue("a"), c.Value);
-        EXPECT_EQ(Ini->MultiLine(), c.MultiLine);
+        EXPECT_TRUE(fresh.Load());
+        EXPECT_EQ(fresh.GetValue("a"), c.Value);
+        EXPECT_EQ(fresh.MultiLine(), c.MultiLine);
         EXPECT_EQ(Sample.Count, c.Count);
+        EXPECT_EQ(fresh.LoadProblem().State == TReadState::Damaged, c.Damaged);
+        if (c.Damaged) {
+            EXPECT_FALSE(FileExists(FilePath())) << "moved aside before anything is written";
+            std::string kept;
+            ASSERT_TRUE(ReadWholeFile(fresh.BackupName(), kept));
+            EXPECT_EQ(kept, c.File);
+        }
     }
 }
 
@@ -203,7 +217,7 @@ TEST_F(IniFileTest, AFileThatCannotBeWrittenIsReportedAndWhatWasThereStays) {
 }
 
 // Nothing a value holds may turn the file into another one when it is read back: such a save is
-// refused with the value named, and the file stays as it was.
+// refused with the value named, and that value alone keeps what the file held.
 TEST_F(IniFileTest, ValuesThatWouldReadBackDifferentAreRefusedAndTheFileKept) {
     struct Case {
         const char* Title;
@@ -231,14 +245,25 @@ TEST_F(IniFileTest, ValuesThatWouldReadBackDifferentAreRefusedAndTheFileKept) {
               "があります。")},
     };
     ASSERT_TRUE(Ini->Save());
-    const std::string old = ReadFile();
+    ASSERT_TRUE(Ini->Load());
+    int count = 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Title);
         Sample.Caption = c.Caption;
+        Sample.Count = ++count;
         Ini->SetValue("Note", c.Note);
         EXPECT_EQ(Ini->SaveRefusal(), c.Message + refused);
         EXPECT_FALSE(Ini->Save());
-        EXPECT_EQ(ReadFile(), old);
+        // The refused value alone keeps what the file held; every other value is saved.
+        TStockSample back("Sample1");
+        TZTIniFile next;
+        next.RegisterProperty(&back, "Count", skPlain, "");
+        next.RegisterProperty(&back, "caption", skPlain, "");
+        ASSERT_TRUE(next.Load());
+        EXPECT_TRUE(next.LoadProblem().Whole());
+        EXPECT_EQ(back.Count, count);
+        EXPECT_EQ(back.Caption, c.Note.empty() ? QString("link") : c.Caption);
+        EXPECT_EQ(next.GetValue("Note"), "");
     }
     // Markers the reader has passed before the value stands are harmless there, and kept.
     Sample.Caption = QString::fromStdString("a" + KeyValues + MultiLine + "b");
@@ -251,6 +276,80 @@ TEST_F(IniFileTest, ValuesThatWouldReadBackDifferentAreRefusedAndTheFileKept) {
     ASSERT_TRUE(next.Load());
     EXPECT_EQ(fresh.Caption, Sample.Caption);
     EXPECT_EQ(next.GetValue("Note"), "n" + MultiLine);
+}
+
+// The window's file: its rectangle and five control values, written as every close writes it.
+// Cut at every tenth or with one marker or end tag spoilt, it is refused with its place, moved
+// aside whole before anything is written, and applies nothing.
+TEST_F(IniFileTest, EveryCutOrSpoiltMarkerOfTheWindowsFileIsRefusedAndKeptAside) {
+    TStockSample list("lvSiteList"), panel("Panel1"), links("seLinkCounts"), pages("seLinkPages"),
+        stem("edFileName");
+    const auto registered = [&](TZTIniFile& ini) {
+        for (TStockSample* sample : {&list, &panel, &links, &pages})
+            ini.RegisterProperty(sample, "Count", skPlain, "");
+        ini.RegisterProperty(&stem, "Caption", skPlain, "");
+    };
+    list.Count = 150;
+    panel.Count = 180;
+    links.Count = 7;
+    pages.Count = 3;
+    stem.Caption = QString::fromUtf8("ページ");
+    TZTIniFile writer;
+    registered(writer);
+    writer.SetValue("Form1.Pos", "40\t60\t700\t480");
+    ASSERT_TRUE(writer.Save());
+    const std::string whole = ReadFile();
+
+    struct TBroken {
+        std::string Name;
+        std::string Bytes;
+    };
+    std::vector<TBroken> copies;
+    for (std::size_t tenth = 1; tenth <= 9; ++tenth)
+        copies.push_back(
+            {"cut at " + std::to_string(tenth) + "0%", whole.substr(0, whole.size() * tenth / 10)});
+    for (const std::string& end :
+         {KeyValues, MultiLine, Component, CloseTag("lvSiteList.Count\t_Props_\t"),
+          CloseTag("seLinkPages.Count\t_Props_\t"), CloseTag("edFileName.Caption\t_Props_\t")}) {
+        std::string bytes = whole;
+        const std::size_t at = bytes.find(end);
+        ASSERT_NE(at, std::string::npos) << end;
+        bytes[at + end.size() - 4] = 'X';
+        copies.push_back({"spoilt " + end, bytes});
+    }
+    for (const TBroken& copy : copies) {
+        SCOPED_TRACE(copy.Name);
+        WriteFile(copy.Bytes);
+        for (TStockSample* sample : {&list, &panel, &links, &pages})
+            sample->Count = 1;
+        stem.Caption = "link";
+        TZTIniFile ini;
+        registered(ini);
+        EXPECT_TRUE(ini.Load());
+        const TFileRead& problem = ini.LoadProblem();
+        ASSERT_EQ(problem.State, TReadState::Damaged);
+        EXPECT_EQ(problem.End.Offset, copy.Bytes.size());
+        EXPECT_LE(problem.At.Offset, copy.Bytes.size());
+        EXPECT_NE(DamageText(problem).find(PlaceText(problem.At)), std::string::npos);
+        // Nothing of a broken file is taken, not even what stands before the break.
+        EXPECT_EQ(ini.GetValue("Form1.Pos"), "");
+        EXPECT_EQ(list.Count + panel.Count + links.Count + pages.Count, 4);
+        EXPECT_EQ(stem.Caption, "link");
+
+        EXPECT_FALSE(ini.Kept());
+        EXPECT_FALSE(FileExists(FilePath())) << "moved aside before anything is written";
+        std::string kept;
+        ASSERT_TRUE(ReadWholeFile(ini.BackupName(), kept));
+        EXPECT_EQ(kept, copy.Bytes);
+        EXPECT_EQ(ini.BackupName().parent_path(), FilePath().parent_path());
+        EXPECT_TRUE(std::regex_match(ini.BackupName().filename().string(),
+                                     std::regex(R"(\d{14}_\d{3}_quastor\.bak)")))
+            << ini.BackupName();
+        EXPECT_TRUE(ini.Save());
+        ASSERT_TRUE(ReadWholeFile(ini.BackupName(), kept));
+        EXPECT_EQ(kept, copy.Bytes) << "the save writes a new file, never over the old bytes";
+        ASSERT_TRUE(DeleteFile(ini.BackupName()));
+    }
 }
 
 } // namespace
