@@ -2,7 +2,6 @@
 
 #include "app/site_files.h"
 #include "platform/cp932.h"
-#include "platform/files.h"
 
 #include <utility>
 
@@ -20,7 +19,11 @@ bool TDocument::IsModified(bool siteListModified, const TDocumentSettings& setti
 }
 
 std::string TDocument::DisplayName() const {
-    return FFileName.empty() ? Sjis("無題") : Cp932OfPath(FFileName.filename());
+    return FFileName.empty() ? Sjis("無題") : std::string(1, FileNameMark);
+}
+
+TFileNames TDocument::DisplayFileNames() const {
+    return FFileName.empty() ? TFileNames() : TFileNames{FFileName.filename()};
 }
 
 std::string TDocument::Caption(bool modified, std::string_view title) const {

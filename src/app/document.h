@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/file_name_mark.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,10 +35,12 @@ public:
     // and the settings where the document keeps them.
     bool IsModified(bool siteListModified, const TDocumentSettings& settings) const;
 
-    // The name the user knows the document by: the file's name, or "無題". CP932, so a
-    // character of the name that CP932 lacks shows as "?".
+    // The name the user knows the document by, as a CP932 text: "無題", or for a file
+    // FileNameMark where the window puts the file's name as the file system spells it,
+    // DisplayFileNames (file_name_mark.h), so that a name CP932 cannot spell still shows.
     std::string DisplayName() const;
-    // "*name - title" while modified, "name - title" otherwise. CP932.
+    TFileNames DisplayFileNames() const;
+    // "*name - title" while modified, "name - title" otherwise, the name as DisplayName gives it.
     std::string Caption(bool modified, std::string_view title) const;
 
 private:

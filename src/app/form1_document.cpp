@@ -45,7 +45,8 @@ bool TForm1::IsDocumentModified() const {
 }
 
 void TForm1::UpdateCaption() {
-    SetCaption(FDocument.Caption(IsDocumentModified(), Sjis("Vellumo - Quastor 4号")));
+    SetCaption(FDocument.Caption(IsDocumentModified(), Sjis("Vellumo - Quastor 4号")),
+               FDocument.DisplayFileNames());
     // Template edits are not the document's, so the title does not carry them; their page does.
     std::string page = UnsavedTemplates().empty() ? std::string() : std::string("*");
     page += Sjis("テンプレート");
@@ -66,8 +67,8 @@ void TForm1::DocumentSaved(const std::filesystem::path& fileName) {
     FDocument.Reset(fileName, ShownSettings());
     FRecentFiles.Add(fileName);
     UpdateCaption();
-    StatusBar1->ShowMessage(Sjis("保存しました：") + Cp932OfPath(fileName.filename()),
-                            SavedNoteMilliseconds);
+    StatusBar1->ShowMessage(Sjis("保存しました：") + FileNameMark, SavedNoteMilliseconds,
+                            {fileName.filename()});
 }
 
 std::vector<TTemplateKind> TForm1::UnsavedTemplates() {
@@ -101,7 +102,8 @@ bool TForm1::QuerySaveChanges(bool documentAtStake, bool templatesAtStake) {
         }
     }
     question += Sjis("\r\n\r\n変更内容を保存しますか？");
-    switch (ShowSaveChangesBox(question)) {
+    // The document is named at most once, so its name is the only one the question carries.
+    switch (ShowSaveChangesBox(question, document ? FDocument.DisplayFileNames() : TFileNames())) {
     case TModalResult::Yes:
         for (const TTemplateKind& kind : templates) {
             if (!StoreUnsavedTemplate(kind)) {

@@ -58,8 +58,8 @@ std::string TForm::Caption() const {
     return FromQString(windowTitle());
 }
 
-void TForm::SetCaption(std::string_view caption) {
-    setWindowTitle(ToQString(caption));
+void TForm::SetCaption(std::string_view caption, const TFileNames& fileNames) {
+    setWindowTitle(TextWithFileNames(caption, fileNames));
 }
 
 void TForm::SetAcceptDropFiles(bool accept) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/file_name_mark.h"
+
 #include <QMainWindow>
 #include <filesystem>
 #include <functional>
@@ -47,8 +49,10 @@ public:
     ~TForm() override;
     Q_DISABLE_COPY_MOVE(TForm)
 
+    // CP932; a character of a file's name that CP932 lacks reads as "?" here.
     std::string Caption() const;
-    void SetCaption(std::string_view caption);
+    // The caption holds FileNameMark where each of fileNames goes (file_name_mark.h).
+    void SetCaption(std::string_view caption, const TFileNames& fileNames = {});
     void SetClientWidth(int width) { resize(width, height()); }
     void SetClientHeight(int height) { resize(width(), height); }
 

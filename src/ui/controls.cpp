@@ -1,5 +1,6 @@
 #include "ui/controls.h"
 
+#include "ui/qt_path.h"
 #include "ui/qt_text.h"
 
 #include <QResizeEvent>
@@ -179,8 +180,8 @@ TStatusBar::TStatusBar(QWidget* parent, const char* name) : QStatusBar(parent) {
     setObjectName(NameOf(name));
 }
 
-void TStatusBar::ShowMessage(std::string_view text, int milliseconds) {
-    showMessage(ToQString(text), milliseconds);
+void TStatusBar::ShowMessage(std::string_view text, int milliseconds, const TFileNames& fileNames) {
+    showMessage(TextWithFileNames(text, fileNames), milliseconds);
 }
 
 std::string TStatusBar::Message() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/file_name_mark.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -121,7 +123,8 @@ class TStatusBar : public QStatusBar {
     Q_OBJECT
 public:
     TStatusBar(QWidget* parent, const char* name);
-    // A short note that goes away by itself after the given time (0: stays until the next).
-    void ShowMessage(std::string_view text, int milliseconds = 0);
+    // A short note that goes away by itself after the given time (0: stays until the next). The
+    // text holds FileNameMark where each of fileNames goes (file_name_mark.h).
+    void ShowMessage(std::string_view text, int milliseconds = 0, const TFileNames& fileNames = {});
     std::string Message() const;
 };

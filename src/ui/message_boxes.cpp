@@ -30,21 +30,6 @@ protected:
     }
 };
 
-// The text with each mark replaced by the next name; a mark past the last name stays empty.
-QString BoxText(std::string_view text, const TFileNames& fileNames) {
-    QString shown;
-    std::size_t next = 0;
-    for (;;) {
-        const std::size_t mark = text.find(FileNameMark);
-        shown += ToQString(text.substr(0, mark));
-        if (mark == std::string_view::npos)
-            return shown;
-        if (next < fileNames.size())
-            shown += PathToQString(fileNames[next++]);
-        text.remove_prefix(mark + 1);
-    }
-}
-
 QWidget* BoxParent() {
     return QApplication::activeWindow();
 }
@@ -64,8 +49,8 @@ TModalResult AskResponder(TQuestionKind kind, std::string title, std::string_vie
 
 TModalResult ShowOkBox(QMessageBox::Icon icon, const std::string& title, std::string_view text,
                        const TFileNames& fileNames) {
-    QMessageBox box(icon, ToQString(title), BoxText(text, fileNames), QMessageBox::NoButton,
-                    BoxParent());
+    QMessageBox box(icon, ToQString(title), TextWithFileNames(text, fileNames),
+                    QMessageBox::NoButton, BoxParent());
     QPushButton* ok = box.addButton(QString::fromUtf8(OkCaption), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
@@ -84,17 +69,17 @@ TModalResult ShowErrorBox(std::string_view text, const TFileNames& fileNames) {
     return ShowOkBox(QMessageBox::Critical, title, text, fileNames);
 }
 
-TModalResult ShowSaveChangesBox(std::string_view text) {
+TModalResult ShowSaveChangesBox(std::string_view text, const TFileNames& fileNames) {
     const char* const save = "保存(&S)";
     const char* const discard = "保存しない(&N)";
     const char* const cancel = "キャンセル";
     if (InstalledTestResponder() != nullptr) {
         return AskResponder(TQuestionKind::SaveChangesBox, Sjis("確認"), text,
                             {Sjis(save), Sjis(discard), Sjis(cancel)}, Sjis(save),
-                            TModalResult::Yes);
+                            TModalResult::Yes, fileNames);
     }
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8("確認"), ToQString(text),
-                    QMessageBox::NoButton, BoxParent());
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8("確認"),
+                    TextWithFileNames(text, fileNames), QMessageBox::NoButton, BoxParent());
     QPushButton* yes = box.addButton(QString::fromUtf8(save), QMessageBox::AcceptRole);
     QPushButton* no = box.addButton(QString::fromUtf8(discard), QMessageBox::DestructiveRole);
     QPushButton* back = box.addButton(QString::fromUtf8(cancel), QMessageBox::RejectRole);
@@ -130,9 +115,9 @@ TModalResult ShowConfirmBox(std::string_view text, bool defaultNo, const TFileNa
 
 std::unique_ptr<QMessageBox> CreateConfirmBox(std::string_view text, bool defaultNo,
                                               const TFileNames& fileNames) {
-    auto box =
-        std::make_unique<TConfirmBox>(QMessageBox::Question, QString::fromUtf8("確認"),
-                                      BoxText(text, fileNames), QMessageBox::NoButton, BoxParent());
+    auto box = std::make_unique<TConfirmBox>(QMessageBox::Question, QString::fromUtf8("確認"),
+                                             TextWithFileNames(text, fileNames),
+                                             QMessageBox::NoButton, BoxParent());
     QPushButton* yes = box->addButton(QString::fromUtf8(YesCaption), QMessageBox::YesRole);
     QPushButton* no = box->addButton(QString::fromUtf8(NoCaption), QMessageBox::NoRole);
     box->setObjectName(QStringLiteral("ConfirmBox"));

@@ -1,23 +1,17 @@
 #pragma once
 
-#include "platform/files.h"
+#include "ui/file_name_mark.h"
 #include "ui/test_responder.h"
 
-#include <filesystem>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 class QMessageBox;
 
 // The three modal boxes of the system, with the Japanese titles and buttons a Japanese Windows
-// gives them. Texts are CP932. With a test responder installed the question is recorded and
-// answered from its script instead.
-
-// A box that names files holds FileNameMark in its text where each name goes, in order; the
-// names come as the file system spells them and reach the box without passing through CP932, so
-// a name CP932 cannot spell shows as it is.
-using TFileNames = std::vector<std::filesystem::path>;
+// gives them. Texts are CP932; a box that names files holds FileNameMark where each of
+// fileNames goes (see file_name_mark.h). With a test responder installed the question is
+// recorded and answered from its script instead.
 
 // Title "エラー", error icon, one button "OK".
 TModalResult ShowErrorBox(std::string_view text, const TFileNames& fileNames = {});
@@ -27,7 +21,7 @@ TModalResult ShowConfirmBox(std::string_view text, bool defaultNo,
                             const TFileNames& fileNames = {});
 // Title "確認", warning icon, "保存(&S)", "保存しない(&N)" and "キャンセル", asked before unsaved
 // work is lost: Yes saves, No discards, Cancel (also Esc and the title bar) keeps everything.
-TModalResult ShowSaveChangesBox(std::string_view text);
+TModalResult ShowSaveChangesBox(std::string_view text, const TFileNames& fileNames = {});
 // Title = the application's title, no icon, one button "OK".
 TModalResult ShowPlainBox(std::string_view text);
 

@@ -1,6 +1,22 @@
 #include "ui/qt_path.h"
 
+#include "ui/qt_text.h"
+
 #include <QFile>
+
+QString TextWithFileNames(std::string_view text, const TFileNames& fileNames) {
+    QString shown;
+    std::size_t next = 0;
+    for (;;) {
+        const std::size_t mark = text.find(FileNameMark);
+        shown += ToQString(text.substr(0, mark));
+        if (mark == std::string_view::npos)
+            return shown;
+        if (next < fileNames.size())
+            shown += PathToQString(fileNames[next++]);
+        text.remove_prefix(mark + 1);
+    }
+}
 
 // Qt itself tells the two systems apart here (QFile::encodeName and the URL rules); the
 // difference is Qt's, so it stays beside Qt rather than in src/platform.

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ui/file_name_mark.h"
+
 #include <QString>
 #include <QUrl>
 #include <filesystem>
+#include <string_view>
 
 // Where a file's name meets Qt. Names are the file system's own (bytes here, UTF-16 on
 // Windows) and never pass through CP932. Qt holds a name as a QString: on Windows that is the
@@ -17,3 +20,6 @@ QString PathToQString(const std::filesystem::path& path);
 std::filesystem::path PathOfQString(const QString& text);
 // The local file a URL names (a drop), its bytes as they were, or empty when it names none.
 std::filesystem::path PathOfLocalUrl(const QUrl& url);
+// A CP932 text with each FileNameMark replaced by the next of the names, as the user reads
+// them; a mark past the last name stays empty.
+QString TextWithFileNames(std::string_view text, const TFileNames& fileNames);

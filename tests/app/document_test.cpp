@@ -1,5 +1,7 @@
 #include "form1_fixture.h"
+
 #include "template_test_support.h"
+#include "ui/message_boxes.h"
 
 #include "app/recent_files.h"
 #include "platform/cp932.h"
@@ -150,7 +152,9 @@ TEST_F(DocumentTest, UnsavedEditsAreAskedAboutBeforeAnythingLosesThem) {
             const TQuestion& asked = Responder.Questions()[0];
             EXPECT_EQ(asked.Kind, TQuestionKind::SaveChangesBox);
             EXPECT_EQ(asked.Text,
-                      Sjis("「doc.vqk」は変更されています。\r\n\r\n変更内容を保存しますか？"));
+                      Sjis("「") + FileNameMark +
+                          Sjis("」は変更されています。\r\n\r\n変更内容を保存しますか？"));
+            EXPECT_EQ(asked.FileNames, TFileNames{"doc.vqk"});
             EXPECT_EQ(asked.Buttons,
                       (std::vector<std::string>{Sjis("保存(&S)"), Sjis("保存しない(&N)"),
                                                 Sjis("キャンセル")}));

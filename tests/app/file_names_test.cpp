@@ -9,6 +9,7 @@
 #include "docs/set_file.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "ui/controls.h"
 #include "ui/editor.h"
 #include "ui/file_dialogs.h"
 #include "ui/message_boxes.h"
@@ -134,6 +135,34 @@ TEST_F(FileNamesTest, ErrorBoxesNameTheFileApartFromTheirText) {
     EXPECT_EQ(save->Text, SetFileSaveFailedMessage("", ENOENT));
     EXPECT_NE(save->Text.find(FileNameMark), std::string::npos);
     EXPECT_EQ(save->FileNames, std::vector<fs::path>{nowhere});
+}
+
+// The title, the note after a save and the question before unsaved work is lost show the
+// document's name as the system spells it, never a CP932 reading of it ("caf?").
+TEST_F(FileNamesTest, TheTitleTheSavedNoteAndTheSaveQuestionShowTheSystemsName) {
+    const fs::path set = PathOf(NameCases[0], ".vqk");
+    const QString name = QString::fromUtf8("caf\xC3\xA9.vqk");
+    const QString title = QString::fromUtf8(" - Vellumo - Quastor 4号");
+    Form->edSiteList->SetText("a,http://a/,x,f");
+    Responder.QueueFileName(set);
+    ASSERT_TRUE(Form->SaveDocumentAs());
+    EXPECT_EQ(Form->windowTitle(), name + title);
+    EXPECT_EQ(Form->StatusBar1->currentMessage(), QString::fromUtf8("保存しました：") + name);
+
+    Form->edSiteList->SetText("b,http://b/,y,g");
+    EXPECT_EQ(Form->windowTitle(), QLatin1Char('*') + name + title);
+    Responder.ClearQuestions();
+    Responder.QueueAnswer(TModalResult::Cancel);
+    EXPECT_FALSE(Form->close());
+    const TQuestion* question = LastOf(TQuestionKind::SaveChangesBox);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->Text, Sjis("「") + FileNameMark +
+                                  Sjis("」は変更されています。\r\n\r\n変更内容を保存しますか？"));
+    EXPECT_EQ(question->FileNames, std::vector<fs::path>{set.filename()});
+    // What the real box shows, put together by the same function.
+    EXPECT_EQ(TextWithFileNames(question->Text, question->FileNames),
+              QString::fromUtf8("「") + name +
+                  QString::fromUtf8("」は変更されています。\r\n\r\n変更内容を保存しますか？"));
 }
 
 TEST_F(FileNamesTest, TheRecentListKeepsTheSystemsNamesAndReadsAnOldCp932List) {

@@ -445,11 +445,12 @@ TEST_F(SetFiles, ASetFileThatWouldReadBackDifferentIsRefusedWithItsField) {
     Form->SaveDialog1->SetFileName(PathOf("work.vqk"));
     Form->tbVQKSave->click();
     ASSERT_EQ(Kinds(), std::vector<TQuestionKind>{TQuestionKind::ErrorBox});
-    EXPECT_EQ(Responder.Questions()[0].Text,
-              Sjis("ファイルの保存に失敗しました\r\n") + Mark +
-                  Sjis("\r\nサイトリストの 2 行目に、ファイルの区切りに使う"
-                   "文字列「<!--/<TAB>_SiteData_<TAB>-->」があります。このまま保存すると読み戻した"
-                   "ときに内容が変わるため、保存しませんでした。"));
+    EXPECT_EQ(
+        Responder.Questions()[0].Text,
+        Sjis("ファイルの保存に失敗しました\r\n") + Mark +
+            Sjis("\r\nサイトリストの 2 行目に、ファイルの区切りに使う"
+                 "文字列「<!--/<TAB>_SiteData_<TAB>-->」があります。このまま保存すると読み戻した"
+                 "ときに内容が変わるため、保存しませんでした。"));
     EXPECT_EQ(Responder.Questions()[0].FileNames, TFileNames{PathOf("work.vqk")});
     EXPECT_EQ(ReadBytes(Folder() / "work.vqk"), "old set");
 }
@@ -468,9 +469,9 @@ TEST_F(SetFiles, AnOpenThatFindsASafetyFileOffersItsBytesBack) {
         ASSERT_EQ(Kinds(), (std::vector<TQuestionKind>{TQuestionKind::OpenDialog,
                                                        TQuestionKind::ConfirmBox}));
         EXPECT_EQ(Responder.Questions()[1].Text,
-                  Sjis("このファイルの前回の保存は、途中で止まった可能性があります。\r\n") +
-                      Mark + Sjis("\r\n保存する前の内容が、次のファイルに残っています。\r\n") +
-                      Mark + Sjis("\r\n\r\n保存する前の内容に戻してから開きますか？"));
+                  Sjis("このファイルの前回の保存は、途中で止まった可能性があります。\r\n") + Mark +
+                      Sjis("\r\n保存する前の内容が、次のファイルに残っています。\r\n") + Mark +
+                      Sjis("\r\n\r\n保存する前の内容に戻してから開きますか？"));
         EXPECT_EQ(Responder.Questions()[1].FileNames,
                   (TFileNames{PathOf("list.txt"), PathOf(".~list.txt.old")}));
         const bool back = answer == TModalResult::Yes;

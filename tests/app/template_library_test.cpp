@@ -4,9 +4,9 @@
 #include "docs/template_file.h"
 #include "platform/cp932.h"
 #include "text/light_strings.h"
-#include "ui/message_boxes.h"
 #include "ui/controls.h"
 #include "ui/editor.h"
+#include "ui/message_boxes.h"
 #include "ui/toolbar.h"
 
 #include <QRegularExpression>

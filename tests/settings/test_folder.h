@@ -26,7 +26,8 @@ protected:
     QTemporaryDir Dir;
     // The folder as the file system names it.
     std::filesystem::path Folder;
-    // The same as a CP932 text, without its trailing delimiter, as the running-folder marker stands for it.
+    // The same as a CP932 text, without its trailing delimiter, as the running-folder marker
+    // stands for it.
     std::string ExeFolder;
     TTestResponder Responder;
 };

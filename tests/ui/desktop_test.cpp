@@ -127,7 +127,8 @@ TEST(ApplicationTest, DroppedFilesArriveAsTheSystemsOwnNames) {
     std::vector<std::filesystem::path> expected = {std::filesystem::path(u8"/データ/一.txt"),
                                                    "/b.vqk"};
 #ifndef _WIN32
-    expected.emplace_back("/\x83T\x83" "C\x83g.txt");
+    expected.emplace_back("/\x83T\x83"
+                          "C\x83g.txt");
 #endif
     EXPECT_EQ(dropped, expected);
 }

@@ -1,6 +1,7 @@
 #include "platform/cp932.h"
 #include "ui/application.h"
 #include "ui/message_boxes.h"
+#include "ui/qt_path.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -75,6 +76,41 @@ TEST(RealConfirmBoxTest, LooksAsTheSystemAsks) {
     EXPECT_EQ(box->escapeButton(), box->findChild<QAbstractButton*>(QStringLiteral("No")));
     EXPECT_EQ(CreateConfirmBox("x", true)->defaultButton()->text(),
               QString::fromUtf8("いいえ(&N)"));
+}
+
+// Names reach the screen beside the CP932 text, never through it: one the code page lacks
+// ("é") shows as it is, and each mark takes the next name in turn.
+TEST(FileNamesInTexts, EachMarkShowsTheNextNameAsTheSystemSpellsIt) {
+    const std::string mark(1, FileNameMark);
+    const std::filesystem::path cafe(u8"/d\u00E9/caf\u00E9.txt");
+    const std::filesystem::path japanese(u8"一覧.txt");
+    const struct {
+        const char* Label;
+        std::string Text;
+        TFileNames Names;
+        QString Shown;
+    } cases[] = {
+        {"one name",
+         Sjis("開けません。\r\n") + mark,
+         {cafe},
+         QString::fromUtf8("開けません。\r\n/d\u00E9/caf\u00E9.txt")},
+        {"two in order",
+         mark + Sjis("と") + mark,
+         {japanese, cafe},
+         QString::fromUtf8("一覧.txtと/d\u00E9/caf\u00E9.txt")},
+        {"a mark past the last name",
+         mark + "-" + mark,
+         {cafe},
+         QString::fromUtf8("/d\u00E9/caf\u00E9.txt-")},
+        {"no mark", Sjis("名前なし"), {cafe}, QString::fromUtf8("名前なし")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        EXPECT_EQ(TextWithFileNames(c.Text, c.Names), c.Shown);
+    }
+    std::unique_ptr<QMessageBox> box =
+        CreateConfirmBox(Sjis("「") + mark + Sjis("」"), false, {cafe});
+    EXPECT_EQ(box->text(), QString::fromUtf8("「/d\u00E9/caf\u00E9.txt」"));
 }
 
 TEST(RealConfirmBoxTest, KeysAndTheTitleBarGiveTheirAnswers) {
