@@ -3,6 +3,7 @@
 
 #include "docs/template_file.h"
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "text/light_strings.h"
 #include "ui/controls.h"
 #include "ui/editor.h"
@@ -10,6 +11,7 @@
 #include "ui/toolbar.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -234,8 +236,9 @@ TEST_F(TemplateLibrary, ACutFileIsMovedAsideWholeAndTheCloseKeepsWhatWasReadAndW
         ASSERT_EQ(Responder.Questions().size(), 1U);
         const TQuestion& box = Responder.Questions()[0];
         EXPECT_EQ(box.Kind, TQuestionKind::ErrorBox);
-        EXPECT_NE(box.Text.find(TemplatePath().string()), std::string::npos) << box.Text;
-        EXPECT_NE(box.Text.find(backups[0].string()), std::string::npos) << box.Text;
+        // Both names, as the system spells them, where the box puts them.
+        EXPECT_EQ(std::count(box.Text.begin(), box.Text.end(), FileNameMark), 2) << box.Text;
+        EXPECT_EQ(box.FileNames, (std::vector<fs::path>{TemplatePath(), backups[0]}));
         EXPECT_EQ(Items(*Form->cbLinkTempNames), c.links);
         EXPECT_EQ(Items(*Form->cbPageTempNames), c.pages);
 
