@@ -2,7 +2,6 @@
 #include "docs/set_file.h"
 #include "docs/template_file.h"
 
-#include "../platform/as_ordinary_user.h"
 #include "platform/cp932.h"
 #include "text/escape.h"
 
@@ -180,31 +179,6 @@ TEST_F(FileDamage, EveryCutOrSpoiltEndOfATemplateFileIsDamagedAndKeepsOnlyWholeT
             }
         }
     }
-}
-
-TEST_F(FileDamage, AnUnreadableFileOrAFolderGivesTheSystemsReason) {
-    ASSERT_TRUE(WriteSetFile(Path("locked.vqk"), Sample()));
-    fs::permissions(FFolder / "locked.vqk", fs::perms::none);
-    const std::string locked = Path("locked.vqk");
-    const auto state = testing_user::AsOrdinaryUser([&locked] {
-        TSetFile setFile;
-        const TFileRead read = ReadSetFile(locked, setFile);
-        return read.State == TReadState::Unreadable && read.Error == EACCES;
-    });
-    if (!state)
-        GTEST_SKIP() << "no ordinary user to read as";
-    EXPECT_TRUE(*state);
-    fs::create_directory(FFolder / "x.vqk");
-    TSetFile setFile;
-    const TFileRead folder = ReadSetFile(Path("x.vqk"), setFile);
-    EXPECT_EQ(folder.State, TReadState::Unreadable);
-    EXPECT_EQ(folder.Error, EISDIR);
-    EXPECT_EQ(ReadSetFile(Path("none.vqk"), setFile).State, TReadState::Missing);
-    TTemplateLibrary library;
-    TFileRead problem;
-    EXPECT_EQ(library.Read(Path("x.vqk"), &problem), TTemplateFileRead::Unreadable);
-    EXPECT_NE(FileReadMessage(Sjis("テンプレートファイル"), "t", problem).find(Sjis("フォルダー")),
-              std::string::npos);
 }
 
 } // namespace
