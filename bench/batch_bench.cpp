@@ -18,6 +18,7 @@
 #include "bench_sites.h"
 #include "docs/template_file.h"
 #include "generate/engine.h"
+#include "generate/link_store.h"
 #include "platform/files.h"
 #include "text/escape.h"
 #include "text/light_strings.h"
@@ -58,7 +59,7 @@ TCost RunEngine(const std::string& siteList, const std::string& root, bool keepF
     input.RunningFolder = root;
     input.KeepFirstPages = keepFirstPages;
     TXoshiroRandom random(42);
-    TLightStrings store("=");
+    TLinkStore store;
     std::size_t logged = 0;
     const double cpu = bench::CpuTime().Total();
     const auto start = bench::TClock::now();

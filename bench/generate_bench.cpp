@@ -19,6 +19,7 @@
 
 #include "bench_sites.h"
 #include "generate/engine.h"
+#include "generate/link_store.h"
 #include "generate/prefetch.h"
 #include "platform/files.h"
 #include "text/light_strings.h"
@@ -56,7 +57,7 @@ double CpuSeconds() {
 }
 
 double RunEngine(const std::string& siteList, const std::string& root, const std::string& link,
-                 int links, bool memoryMode, TLightStrings& store, int jobs = 0) {
+                 int links, bool memoryMode, TLinkStore& store, int jobs = 0) {
     TGenerateInput input;
     input.SiteList = siteList;
     input.LinkTemplate = link;
@@ -138,7 +139,7 @@ void FileModeCase(const fs::path& parent, const char* title) {
     fs::create_directories(root);
     const std::string rootName = root.string() + "/";
     const std::string siteList = MakeSiteList(Sites);
-    TLightStrings store("=");
+    TLinkStore store;
 
     const double first = RunEngine(siteList, rootName, LinkTemplate, 10, false, store);
     std::printf("%s, file mode, first run creating %d folders: %.3f s\n", title, Sites, first);
@@ -209,7 +210,7 @@ void FileModeCase(const fs::path& parent, const char* title) {
 // Runs in a child process: one memory-mode run, then its time, peak memory and sizes.
 int MemoryCase(int sites, int links) {
     const std::string siteList = MakeSiteList(sites);
-    TLightStrings store("=");
+    TLinkStore store;
     const double cpuBefore = CpuSeconds();
     const double seconds = RunEngine(siteList, "/unused/", ShortLinkTemplate, links, true, store);
     rusage usage{};

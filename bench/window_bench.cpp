@@ -13,6 +13,7 @@
 #include "app/form1.h"
 #include "bench_sites.h"
 #include "generate/engine.h"
+#include "generate/link_store.h"
 #include "platform/cp932.h"
 #include "platform/exe_path.h"
 #include "text/light_strings.h"
@@ -51,7 +52,7 @@ double RunEngine(const std::string& siteList, const std::string& runningFolder) 
     input.PagesPerSite = 1;
     input.RunningFolder = runningFolder;
     TXoshiroRandom random(42);
-    TLightStrings store("=");
+    TLinkStore store;
     const auto start = TClock::now();
     GenerateLinkPages(input, random, store, [](const std::string&) {});
     return Seconds(start);

@@ -85,7 +85,7 @@ void TForm1::FormCreate(QObject* /*sender*/) {
     SyncListCount(*lvSiteList, *edSiteList);
     FUtility = std::make_unique<TZTUtility>();
     FIniFile = std::make_unique<TZTIniFile>();
-    FLinkSources = std::make_unique<TLightStrings>("=");
+    FLinkSources = std::make_unique<TLinkStore>();
     FLinkTemplates = std::make_unique<TLightStrings>("=");
     FPageTemplates = std::make_unique<TLightStrings>("=");
     FSoftData = std::make_unique<TLightStrings>("=");

@@ -2,6 +2,7 @@
 
 #include "app/document.h"
 #include "app/recent_files.h"
+#include "generate/link_store.h"
 #include "generate/random.h"
 #include "text/light_strings.h"
 #include "ui/application.h"
@@ -127,7 +128,7 @@ public:
                           std::string_view candidateText);
 
     const std::string& RunningFolder() const { return FRunningFolder; }
-    TLightStrings* LinkSources() const { return FLinkSources.get(); }
+    TLinkStore* LinkSources() const { return FLinkSources.get(); }
     TLightStrings* LinkTemplates() const { return FLinkTemplates.get(); }
     TLightStrings* PageTemplates() const { return FPageTemplates.get(); }
     const std::string& LinkTempName() const { return FLinkTempName; }
@@ -234,7 +235,7 @@ private:
 
     std::unique_ptr<TZTUtility> FUtility;
     std::unique_ptr<TZTIniFile> FIniFile;
-    std::unique_ptr<TLightStrings> FLinkSources;
+    std::unique_ptr<TLinkStore> FLinkSources;
     std::unique_ptr<TLightStrings> FLinkTemplates;
     std::unique_ptr<TLightStrings> FPageTemplates;
     std::unique_ptr<TLightStrings> FSoftData;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "generate/engine.h"
-#include "text/light_strings.h"
+#include "generate/link_store.h"
 
 #include <QObject>
 #include <atomic>
@@ -56,7 +56,7 @@ public:
     const TGenerateCounts& Counts() const { return FCounts; }
     // What the run was started with, whatever the window shows now.
     const TInputs& Inputs() const { return FInputs; }
-    TLightStrings& Store() { return FStore; }
+    TLinkStore& Store() { return FStore; }
 
 signals:
     // Emitted on the run's thread, delivered on the window's once the last message is in.
@@ -67,7 +67,7 @@ private:
 
     TInputs FInputs;
     TRandomSource& FRandom;
-    TLightStrings FStore{"="};
+    TLinkStore FStore;
     TGenerateCounts FCounts;
     std::atomic<bool> FStop = false;
     std::atomic<int> FSitesDone = 0;

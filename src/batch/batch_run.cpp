@@ -124,7 +124,7 @@ int RunPreview(const TBatchJob& job, std::string_view nameOrUrl, TRandomSource& 
     // The run as it would go, pages and draws alike, so the page is the one it would write.
     TGenerateInput input = job.Input();
     input.DryRun = true;
-    TLightStrings store("=");
+    TLinkStore store;
     GenerateLinkPages(input, random, store, {});
     if (FindStoredPage(store, site->URL) < 0) {
         WriteConsole(stderr,

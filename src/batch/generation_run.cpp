@@ -6,6 +6,7 @@
 #include "batch/run_report.h"
 #include "batch/stop_signals.h"
 #include "generate/engine.h"
+#include "generate/link_store.h"
 #include "generate/site_list.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
@@ -154,7 +155,7 @@ int RunGeneration(const TBatchJob& job, const TBatchOptions& options, TRandomSou
     input.KeepFirstPages = false;
     input.Stop = signals.Flag();
     input.Jobs = options.Jobs;
-    TLightStrings store("=");
+    TLinkStore store;
     TWrittenFolders written;
     TFolderSink folderSink;
     if (options.Sync)

@@ -46,7 +46,7 @@ int WritersFor(int jobs) {
 
 class TGenerator {
 public:
-    TGenerator(const TGenerateInput& input, TRandomSource& random, TLightStrings& store,
+    TGenerator(const TGenerateInput& input, TRandomSource& random, TLinkStore& store,
                const TLogSink& log, TGenerateCounts& counts, const TProgressSink& progress,
                const TFolderSink& written)
         : FInput(input), FRandom(random), FLog(log), FCounts(counts), FProgress(progress),
@@ -371,7 +371,7 @@ private:
 
 } // namespace
 
-void GenerateLinkPages(const TGenerateInput& input, TRandomSource& random, TLightStrings& store,
+void GenerateLinkPages(const TGenerateInput& input, TRandomSource& random, TLinkStore& store,
                        const TLogSink& log, TGenerateCounts* counts, const TProgressSink& progress,
                        const TFolderSink& written) {
     TGenerateCounts unused;

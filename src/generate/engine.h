@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-class TLightStrings;
+class TLinkStore;
 
 // What one generation run reads from the window, as the editors hold it at the click.
 struct TGenerateInput {
@@ -71,6 +71,6 @@ using TFolderSink = std::function<void(const std::string& folder)>;
 // is a symbolic link is not written (its log line says why), so a planted link cannot steer a
 // run to a file the list never named. counts, when given, is filled in as the run goes;
 // progress hears after every site, written after every site that got a page.
-void GenerateLinkPages(const TGenerateInput& input, TRandomSource& random, TLightStrings& store,
+void GenerateLinkPages(const TGenerateInput& input, TRandomSource& random, TLinkStore& store,
                        const TLogSink& log, TGenerateCounts* counts = nullptr,
                        const TProgressSink& progress = {}, const TFolderSink& written = {});

@@ -6,11 +6,30 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 
-TLinkStoreWriter::TLinkStoreWriter(TLightStrings& store, std::size_t expected, bool distinctNames)
+void TLinkStore::Clear() {
+    TLightStrings::Clear();
+    FUrlLengths.clear();
+}
+
+void TLinkStore::Swap(TLinkStore& other) noexcept {
+    TLightStrings::Swap(other);
+    FUrlLengths.swap(other.FUrlLengths);
+}
+
+std::optional<std::size_t> TLinkStore::UrlLength(int index) const {
+    if (index < 0 || index >= Count() || static_cast<std::size_t>(index) >= FUrlLengths.size())
+        return std::nullopt;
+    return FUrlLengths[static_cast<std::size_t>(index)];
+}
+
+TLinkStoreWriter::TLinkStoreWriter(TLinkStore& store, std::size_t expected, bool distinctNames)
     : FStore(store), FDistinct(distinctNames) {
     FStore.Clear();
-    FStore.ReserveSlots(static_cast<int>(std::min<std::size_t>(expected, INT32_MAX)));
+    const std::size_t room = std::min<std::size_t>(expected, INT32_MAX);
+    FStore.ReserveSlots(static_cast<int>(room));
+    FStore.FUrlLengths.reserve(room);
     // Without an index a million stored pages save 16 MB, a good part of what a run needs
     // beyond the pages themselves.
     if (!FDistinct)
@@ -37,12 +56,13 @@ void TLinkStoreWriter::Grow() {
 
 // FLine holds the new line; it replaces the line named name or is added.
 void TLinkStoreWriter::Store(std::string_view name) {
+    const auto length = static_cast<std::uint32_t>(name.size());
     if (FDistinct) {
         FStore.Add(std::string(FLine));
+        FStore.FUrlLengths.push_back(length);
         return;
     }
     const auto hash = static_cast<std::uint32_t>(HashIgnoreCase(name));
-    const auto length = static_cast<std::uint32_t>(name.size());
     const std::size_t mask = FSlots.size() - 1;
     std::size_t at = hash & mask;
     for (; FSlots[at].Line != 0; at = (at + 1) & mask) {
@@ -56,6 +76,7 @@ void TLinkStoreWriter::Store(std::string_view name) {
     }
     // An exact-size copy: the store keeps it for the whole run, the buffer its room.
     const int index = FStore.Add(std::string(FLine));
+    FStore.FUrlLengths.push_back(length);
     FSlots[at] = {hash, static_cast<std::uint32_t>(index) + 1, length};
     if (2 * ++FUsed > FSlots.size())
         Grow();
@@ -94,19 +115,16 @@ void TLinkStoreWriter::SetEscapedValue(std::string_view name, std::string_view p
     Store(name);
 }
 
-int FindStoredPage(const TLightStrings& store, std::string_view url) {
-    const std::string_view separator = store.Separator();
+int FindStoredPage(const TLinkStore& store, std::string_view url) {
     for (int i = 0; i < store.Count(); ++i) {
-        const std::string_view line = store.At(i);
-        if (line.size() >= url.size() + separator.size() &&
-            line.substr(url.size(), separator.size()) == separator &&
-            SameTextIgnoreCase(line.substr(0, url.size()), url))
+        if (store.UrlLength(i) == url.size() &&
+            SameTextIgnoreCase(std::string_view(store.At(i)).substr(0, url.size()), url))
             return i;
     }
     return -1;
 }
 
-std::string StoredFirstPage(const TLightStrings& store, std::string_view url) {
+std::string StoredFirstPage(const TLinkStore& store, std::string_view url) {
     const int index = FindStoredPage(store, url);
     if (index < 0)
         return {};

@@ -3,12 +3,31 @@
 #include "text/light_strings.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The store of first pages: one line per URL, the URL, the separator and the escaped page, in
-// the order the URLs first come. A URL is matched whole, ignoring letter case: SetValue would
+// the order the URLs first come. Beside its lines it keeps where each line's URL ends: a URL may
+// hold the separator itself ("?p=2"), and a page may begin with anything, so the text of a line
+// alone cannot tell "?p" and a page "2=..." from "?p=2" and a page "...".
+class TLinkStore : public TLightStrings {
+public:
+    TLinkStore() : TLightStrings("=") {}
+
+    // Also forgets where the URLs end.
+    void Clear();
+    void Swap(TLinkStore& other) noexcept;
+    // The length of the URL that begins the line; nothing for a line the writer did not store.
+    std::optional<std::size_t> UrlLength(int index) const;
+
+private:
+    friend class TLinkStoreWriter;
+    std::vector<std::uint32_t> FUrlLengths;
+};
+
+// Fills the store. A URL is matched whole, ignoring letter case: SetValue would
 // take the text before the first separator for the name, and a URL with a query string
 // ("?a=b") would then never be found again, and two of them ("?id=1", "?id=2") would share one
 // line.
@@ -21,7 +40,7 @@ public:
     // Empties the store; expected is how many values may come (room is taken for them). With
     // distinctNames the caller vouches that no two names are equal ignoring case (see
     // NamesAreDistinct): every value then adds a line, and no index is kept.
-    TLinkStoreWriter(TLightStrings& store, std::size_t expected, bool distinctNames = false);
+    TLinkStoreWriter(TLinkStore& store, std::size_t expected, bool distinctNames = false);
     TLinkStoreWriter(const TLinkStoreWriter&) = delete;
     TLinkStoreWriter& operator=(const TLinkStoreWriter&) = delete;
 
@@ -46,7 +65,7 @@ private:
         // names and pages may hold the separator.
         std::uint32_t NameLength = 0;
     };
-    TLightStrings& FStore;
+    TLinkStore& FStore;
     // The line being built, kept from call to call.
     std::string FLine;
     // Open addressing over the names of the lines; kept at most half full.
@@ -55,12 +74,10 @@ private:
     bool FDistinct = false;
 };
 
-// The index of the line the writer stored for the URL: the first line that begins with the URL
-// (letter case aside) and the separator; -1 when there is none. A URL that is another URL
-// followed by the separator and more (".../?a" and ".../?a=b") is told apart only by the store's
-// order, so the line of the one stored first is taken for both.
-int FindStoredPage(const TLightStrings& store, std::string_view url);
+// The index of the line the writer stored for the URL, whose URL is the whole of it (letter case
+// aside); -1 when there is none.
+int FindStoredPage(const TLinkStore& store, std::string_view url);
 
 // The first page stored for the URL as the preview shows it (line breaks unescaped); empty when
 // none is stored.
-std::string StoredFirstPage(const TLightStrings& store, std::string_view url);
+std::string StoredFirstPage(const TLinkStore& store, std::string_view url);

@@ -33,4 +33,30 @@ TEST_F(Form1Test, PreviewOfSitesWhoseUrlsHoldEquals) {
     }
 }
 
+// A URL that is another URL up to an "=" previews its own page, also when the longer one
+// comes first: every page names every other site, so another site's page would name this one.
+TEST_F(Form1Test, PreviewOfUrlsThatExtendEachOther) {
+    Form->edSiteList->SetText("E,http://x.jp/?p=2=3\r\nF,http://x.jp/?p=2\r\n"
+                              "G,http://x.jp/?p\r\nH,http://y.jp/");
+    Form->edLinkTemplate->SetText("{$Name}");
+    Form->edPageTemplate->SetText("[{$Links}]");
+    Form->seLinkCounts->SetValue(3);
+    Form->cbMemoryMode->SetChecked(true);
+    Responder.QueueAnswer(TModalResult::Yes);
+    RunToEnd();
+    ASSERT_EQ(Form->LinkSources()->Count(), 4);
+    const char* names[] = {"E", "F", "G", "H"};
+    for (int row = 0; row < 4; ++row) {
+        Form->lvSiteList->SelectRow(row);
+        const std::string shown = Form->edLinkHTML->Text();
+        ASSERT_TRUE(shown.starts_with("[")) << shown;
+        EXPECT_EQ(shown.find(names[row]), std::string::npos) << names[row] << ": " << shown;
+        for (int other = 0; other < 4; ++other) {
+            if (other != row) {
+                EXPECT_NE(shown.find(names[other]), std::string::npos) << shown;
+            }
+        }
+    }
+}
+
 } // namespace

@@ -100,7 +100,7 @@ protected:
 
     TTempFolder Temp;
     const std::string FRunningFolder = Temp.Name();
-    TLightStrings Store{"="};
+    TLinkStore Store;
     std::vector<std::string> Log;
     TGenerateCounts Counts;
     std::atomic<bool> Stop = false;
@@ -428,10 +428,36 @@ TEST_F(EngineTest, StoreKeepsOnePageForEveryWholeUrl) {
     EXPECT_EQ(StoredFirstPage(Store, "A=B"), shown("G/p1.html"));
     EXPECT_EQ(StoredFirstPage(Store, "a=c"), shown("J/p1.html"));
     EXPECT_EQ(StoredFirstPage(Store, "http://q.jp/?a=b&c=d"), shown("K/p1.html"));
-    // "A" keeps a line of its own; a look-up of it meets the line of "a=b" first, as the store
-    // holds "a=b" first and its text cannot tell the two names apart.
+    // "A" keeps a line of its own and finds it, though the line of "a=b" comes first and
+    // begins with "A" and the separator too.
     EXPECT_EQ(Store.At(2), "A=" + EscapeLineBreaks(File("F/p1.html")));
+    EXPECT_EQ(StoredFirstPage(Store, "a"), shown("F/p1.html"));
+    EXPECT_EQ(StoredFirstPage(Store, "url"), shown("Y/p1.html"));
     EXPECT_EQ(StoredFirstPage(Store, "http://q.jp/"), "");
+}
+
+// A URL that is another URL up to an "=" finds its own page, in whichever order they come.
+TEST_F(EngineTest, StoreFindsUrlsThatExtendEachOther) {
+    for (const char* order : {"123", "321", "213"}) {
+        SiteList.clear();
+        for (const char* at = order; *at != 0; ++at) {
+            const std::string n(1, *at);
+            const std::string url = *at == '1'   ? "http://x.jp/?p"
+                                    : *at == '2' ? "http://x.jp/?p=2"
+                                                 : "http://x.jp/?p=2=3";
+            SiteList += n + "," + url + ",," + "{$RunningFolder}" + n + "\r\n";
+        }
+        Links = 2;
+        Run(1);
+        SCOPED_TRACE(order);
+        const auto shown = [this](const std::string& file) {
+            return UnescapeLineBreaks(EscapeLineBreaks(File(file)));
+        };
+        EXPECT_EQ(StoredFirstPage(Store, "http://x.jp/?p"), shown("1/p1.html"));
+        EXPECT_EQ(StoredFirstPage(Store, "http://x.jp/?p=2"), shown("2/p1.html"));
+        EXPECT_EQ(StoredFirstPage(Store, "http://x.jp/?p=2=3"), shown("3/p1.html"));
+        EXPECT_EQ(StoredFirstPage(Store, "http://x.jp/?p=2=3=4"), "");
+    }
 }
 
 TEST_F(EngineTest, StemIsTrimmedAndDefaultsToLink) {

@@ -5,6 +5,7 @@
 
 #include "docs/text_files.h"
 #include "generate/engine.h"
+#include "generate/link_store.h"
 #include "generate/site.h"
 #include "platform/casefold.h"
 #include "platform/cp932.h"
@@ -197,7 +198,7 @@ TEST(GeneratorEquivalence, SameCandidatesStoreFilesAndLogOnRandomLists) {
         input.PagesPerSite = round % 2 == 0 ? 1 : 2;
         input.MemoryMode = memoryMode;
 
-        TLightStrings engineStore("=");
+        TLinkStore engineStore;
         TLog engineLog;
         input.RunningFolder = engineFolder;
         TXoshiroRandom engineRandom(static_cast<std::uint64_t>(round));
@@ -246,7 +247,7 @@ std::vector<std::map<std::string, int>> PageCounts(const TLawCase& c, bool refer
     TXoshiroRandom random(reference ? 99 : 98);
     std::vector<std::map<std::string, int>> counts;
     for (int run = 0; run < runs; ++run) {
-        TLightStrings store("=");
+        TLinkStore store;
         TLog log;
         if (reference)
             ReferenceGenerate(input, random, store, log);

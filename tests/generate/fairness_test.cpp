@@ -2,6 +2,7 @@
 // count links as a user would, over many pages with fixed seeds, and pin the bytes a seed gives.
 
 #include "generate/engine.h"
+#include "generate/link_store.h"
 #include "generate/page_builder.h"
 #include "generate/shuffle.h"
 #include "generate/site_list.h"
@@ -53,7 +54,7 @@ std::vector<std::string> MemoryPages(const std::string& siteList, int links, int
     input.MemoryMode = true;
     TXoshiroRandom random(seed);
     std::vector<std::string> pages;
-    TLightStrings store("=");
+    TLinkStore store;
     for (int run = 0; run < runs; ++run) {
         GenerateLinkPages(input, random, store, {});
         for (int i = 0; i < store.Count(); ++i)
@@ -169,7 +170,7 @@ TEST(Fairness, ASeedGivesTheseBytes) {
     input.PagesPerSite = 2;
     input.RunningFolder = root;
     TXoshiroRandom random(20261216);
-    TLightStrings store("=");
+    TLinkStore store;
     GenerateLinkPages(input, random, store, {});
     const auto file = [&](const char* name) {
         std::ifstream in(temp.Path() / "A" / name, std::ios::binary);

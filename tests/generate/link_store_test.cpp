@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <random>
 
@@ -39,7 +38,7 @@ TEST(LinkStoreWriter, KeepsOneLinePerWholeNameAndFindsIt) {
         TLightStrings expected("=");
         TPlainPageStore model(expected);
         std::map<std::string, std::string> last;
-        TLightStrings store("=");
+        TLinkStore store;
         store.Add("left over from the last run");
         // Announcing too few values must not matter either.
         TLinkStoreWriter writer(store, run % 2 == 0 ? static_cast<std::size_t>(calls) : 1u);
@@ -57,16 +56,9 @@ TEST(LinkStoreWriter, KeepsOneLinePerWholeNameAndFindsIt) {
         }
         ASSERT_EQ(store.GetText(), expected.GetText()) << "run " << run;
         EXPECT_EQ(store.Capacity(), expected.Capacity());
+        // Every name finds its own page, whichever name is another name followed by "=" and
+        // more, and whichever came first.
         for (const auto& [folded, page] : last) {
-            // A name that is another name followed by "=" and more is told from it by the
-            // store's order only.
-            const auto extends = [](const std::string& longer, const std::string& shorter) {
-                return longer.starts_with(shorter + "=");
-            };
-            if (std::ranges::any_of(last, [&](const auto& other) {
-                    return extends(other.first, folded) || extends(folded, other.first);
-                }))
-                continue;
             // The page as the store holds it: escaped, and CR LF pairs deleted from what
             // escaping left (a CR that is a trail byte).
             std::string held = EscapeLineBreaks(page);
@@ -98,8 +90,8 @@ TEST_P(DistinctNamesTest, TellsNamesThatNeverMatch) {
     if (!c.Distinct)
         return;
     // Then adding every value gives what the store with its index gives.
-    TLightStrings expected("=");
-    TLightStrings store("=");
+    TLinkStore expected;
+    TLinkStore store;
     TLinkStoreWriter indexed(expected, c.Names.size());
     TLinkStoreWriter writer(store, c.Names.size(), true);
     for (const std::string_view name : c.Names) {

@@ -3,6 +3,7 @@
 // the same counts, progress, first pages and synced folders.
 
 #include "generate/engine.h"
+#include "generate/link_store.h"
 
 #include "platform/cp932.h"
 #include "test_support.h"
@@ -90,7 +91,7 @@ protected:
         std::atomic<bool> stop = false;
         input.Stop = &stop;
         TXoshiroRandom random(2026);
-        TLightStrings store("=");
+        TLinkStore store;
         TOutcome outcome;
         TGenerateCounts counts;
         GenerateLinkPages(

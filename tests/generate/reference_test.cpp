@@ -6,6 +6,7 @@
 
 #include "docs/text_files.h"
 #include "generate/engine.h"
+#include "generate/link_store.h"
 #include "generate/page.h"
 #include "generate/site.h"
 #include "platform/casefold.h"
@@ -168,7 +169,7 @@ TEST_P(ReferenceTest, PagesAndStoredPagesAreByteIdentical) {
         const std::string engineFolder = engineRoot.Name();
         input.RunningFolder = engineFolder;
         TXoshiroRandom engineRandom(static_cast<std::uint64_t>(round));
-        TLightStrings engineStore("=");
+        TLinkStore engineStore;
         GenerateLinkPages(input, engineRandom, engineStore, {});
 
         // A dry run, on folders not made yet, draws and stores as the run does and writes
@@ -178,7 +179,7 @@ TEST_P(ReferenceTest, PagesAndStoredPagesAreByteIdentical) {
         input.RunningFolder = dryFolder;
         input.DryRun = true;
         TXoshiroRandom dryRandom(static_cast<std::uint64_t>(round));
-        TLightStrings dryStore("=");
+        TLinkStore dryStore;
         GenerateLinkPages(input, dryRandom, dryStore, {});
         input.DryRun = false;
 
