@@ -151,7 +151,7 @@ int RunGeneration(const TBatchJob& job, const TBatchOptions& options, std::uint6
                 WriteConsoleUtf8(stderr, text);
                 std::fflush(stderr);
             },
-            [start] { return SecondsSince(start); });
+            [start] { return SecondsSince(start); }, [] { return StandardErrorColumns(); });
     TRunReport report;
     report.Seed = seed;
     TRunPrinter printer(options.Verbosity == TVerbosity::Verbose, progress.get(),
