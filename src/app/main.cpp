@@ -1,12 +1,15 @@
 #include "app/app_identity.h"
 #include "app/form1.h"
 #include "platform/cp932.h"
+#include "platform/standard_streams.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <cfenv>
 
 int main(int argc, char* argv[]) {
+    // Before Qt opens anything: its first file must not become standard output.
+    OpenClosedStandardStreams();
     // Arithmetic never traps and rounds to nearest; precision control is an x87 setting that
     // SSE arithmetic does not have.
     std::fenv_t environment;

@@ -10,7 +10,7 @@ std::string FormatFinding(const TCheckFinding& finding) {
         if (finding.Column > 0)
             text.append(" ").append(std::to_string(finding.Column)).append(Sjis(" バイト目"));
     } else {
-        text.append(Sjis("テンプレート"));
+        text.append(Sjis(finding.WholeList ? "サイトリスト" : "テンプレート"));
     }
     return text.append(": ")
         .append(SeverityText(finding.Severity))
@@ -18,11 +18,13 @@ std::string FormatFinding(const TCheckFinding& finding) {
         .append(finding.Message);
 }
 
-TCheckReport ReportFindings(const std::vector<TCheckFinding>& findings) {
+TCheckReport ReportFindings(const std::vector<TCheckFinding>& findings, bool errorsOnly) {
     TCheckReport report;
     for (const TCheckFinding& finding : findings) {
-        ++(finding.Severity == TCheckSeverity::Error ? report.Errors : report.Warnings);
-        report.Findings += FormatFinding(finding) + "\n";
+        const bool error = finding.Severity == TCheckSeverity::Error;
+        ++(error ? report.Errors : report.Warnings);
+        if (error || !errorsOnly)
+            report.Findings += FormatFinding(finding) + "\n";
     }
     report.CountLine = Sjis("チェック結果: エラー ") + std::to_string(report.Errors) +
                        Sjis(" 件、警告 ") + std::to_string(report.Warnings) + Sjis(" 件\n");

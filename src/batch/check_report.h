@@ -17,4 +17,5 @@ struct TCheckReport {
     int Warnings = 0;
 };
 
-TCheckReport ReportFindings(const std::vector<TCheckFinding>& findings);
+// errorsOnly leaves the warnings out of Findings (quiet runs); they are counted all the same.
+TCheckReport ReportFindings(const std::vector<TCheckFinding>& findings, bool errorsOnly = false);

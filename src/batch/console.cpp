@@ -2,6 +2,7 @@
 
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "platform/standard_streams.h"
 #include "platform/system_error.h"
 #include "platform/terminal.h"
 
@@ -112,6 +113,16 @@ void WriteConsoleUtf8(std::FILE* stream, std::string_view utf8) {
     }
     errno = 0;
     if (std::fwrite(utf8.data(), 1, utf8.size(), stream) != utf8.size())
+        Failed(stream, errno);
+}
+
+void WriteConsoleBytes(std::FILE* stream, std::string_view bytes) {
+    const TStreamState& state = StateOf(stream);
+    if (state.Closed || state.Error != 0)
+        return;
+    SetBinaryStream(stream);
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size())
         Failed(stream, errno);
 }
 

@@ -16,6 +16,9 @@ void WriteConsole(std::FILE* stream, std::string_view cp932);
 // The same for a text that already is UTF-8 (the progress line, the JSON summary).
 void WriteConsoleUtf8(std::FILE* stream, std::string_view utf8);
 
+// The bytes as they are, converted neither here nor by the stream (a page as its file holds it).
+void WriteConsoleBytes(std::FILE* stream, std::string_view bytes);
+
 // The same for a file's name as the system spells it, never through CP932.
 void WriteConsoleName(std::FILE* stream, const std::filesystem::path& name);
 

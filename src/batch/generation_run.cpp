@@ -7,6 +7,7 @@
 #include "batch/stop_signals.h"
 #include "generate/engine.h"
 #include "generate/link_store.h"
+#include "generate/random.h"
 #include "generate/site_list.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
@@ -122,7 +123,11 @@ private:
     std::vector<std::string> FFolders;
 };
 
-std::string StoppedNote(int signal) {
+std::string StoppedNote(int signal, bool started) {
+    if (!started)
+        return Sjis(signal == SIGINT
+                        ? "quastor-batch: 中断 (SIGINT) を受け、書き出す前に止めました\n"
+                        : "quastor-batch: 終了 (SIGTERM) を受け、書き出す前に止めました\n");
     return Sjis(signal == SIGINT
                     ? "quastor-batch: 中断 (SIGINT) を受け、書き出し中のページを終えて"
                       "止めました\n"
@@ -132,8 +137,13 @@ std::string StoppedNote(int signal) {
 
 } // namespace
 
-int RunGeneration(const TBatchJob& job, const TBatchOptions& options, TRandomSource& random,
-                  std::uint64_t seed) {
+int StoppedBeforeRun(int signal) {
+    WriteConsole(stderr, StoppedNote(signal, false));
+    return ExitCodeOfSignal(signal);
+}
+
+int RunGeneration(const TBatchJob& job, const TBatchOptions& options, std::uint64_t seed,
+                  const TStopSignals& signals) {
     const TClock::time_point start = TClock::now();
     std::unique_ptr<TProgressLine> progress;
     if (options.Verbosity != TVerbosity::Quiet && StandardErrorIsTerminal())
@@ -142,14 +152,13 @@ int RunGeneration(const TBatchJob& job, const TBatchOptions& options, TRandomSou
                 WriteConsoleUtf8(stderr, text);
                 std::fflush(stderr);
             },
-            [start] { return SecondsSince(start); });
+            [start] { return SecondsSince(start); }, [] { return StandardErrorColumns(); });
     TRunReport report;
     report.Seed = seed;
     TRunPrinter printer(options.Verbosity == TVerbosity::Verbose, progress.get(),
                         StandardOutputIsTerminal(), report);
-    // Installed for the run alone: a signal while the list is read still ends the process,
-    // which has written nothing yet.
-    const TStopSignals signals;
+    const bool startedStopped = signals.Asked();
+    TXoshiroRandom random(seed);
     // Nothing here shows a preview, so the first pages are not kept.
     TGenerateInput input = job.Input();
     input.KeepFirstPages = false;
@@ -160,14 +169,17 @@ int RunGeneration(const TBatchJob& job, const TBatchOptions& options, TRandomSou
     TFolderSink folderSink;
     if (options.Sync)
         folderSink = [&written](const std::string& folder) { written.Add(folder); };
-    GenerateLinkPages(
-        input, random, store, [&printer](const std::string& message) { printer.Log(message); },
-        &report.Counts,
-        [&progress](int done, int total) {
-            if (progress)
-                progress->Update(done, total);
-        },
-        folderSink);
+    if (startedStopped)
+        report.Counts.Stopped = true;
+    else
+        GenerateLinkPages(
+            input, random, store, [&printer](const std::string& message) { printer.Log(message); },
+            &report.Counts,
+            [&progress](int done, int total) {
+                if (progress)
+                    progress->Update(done, total);
+            },
+            folderSink);
     if (progress)
         progress->Clear();
     // The pages written before a stop are synced all the same: they are whole.
@@ -178,7 +190,7 @@ int RunGeneration(const TBatchJob& job, const TBatchOptions& options, TRandomSou
     if (report.Counts.Stopped) {
         report.Signal = signals.Caught();
         report.SiteCount = TSiteList(job.SiteList).LineCount();
-        WriteConsole(stderr, StoppedNote(report.Signal));
+        WriteConsole(stderr, StoppedNote(report.Signal, !startedStopped));
     }
     if (options.Summary == TSummaryFormat::Json)
         WriteConsoleUtf8(stdout, SummaryJson(report));
@@ -187,5 +199,8 @@ int RunGeneration(const TBatchJob& job, const TBatchOptions& options, TRandomSou
     if (report.Signal != 0)
         return ExitCodeOfSignal(report.Signal);
     const TGenerateCounts& counts = report.Counts;
-    return counts.PagesFailed == 0 && counts.SitesSkipped == 0 && synced ? ExitOk : ExitIncomplete;
+    // An empty list makes nothing: the check warned of it, and the run does not call it done.
+    const bool made = !job.SiteList.empty();
+    return counts.PagesFailed == 0 && counts.SitesSkipped == 0 && synced && made ? ExitOk
+                                                                                 : ExitIncomplete;
 }

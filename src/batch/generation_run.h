@@ -2,10 +2,15 @@
 
 #include "batch/job.h"
 #include "batch/options.h"
-#include "generate/random.h"
+#include "batch/stop_signals.h"
 
 #include <cstdint>
 
-// A run that writes the pages: the log, progress, signals, the summary and the exit code.
-int RunGeneration(const TBatchJob& job, const TBatchOptions& options, TRandomSource& random,
-                  std::uint64_t seed);
+// A run that writes the pages: the log, progress, the summary and the exit code. A signal
+// caught before it starts (while the list loaded or was checked) ends it before the first
+// site, with the summary of a run that did nothing.
+int RunGeneration(const TBatchJob& job, const TBatchOptions& options, std::uint64_t seed,
+                  const TStopSignals& signals);
+
+// A check or a preview a signal stopped: told on standard error, ended with the signal's code.
+int StoppedBeforeRun(int signal);

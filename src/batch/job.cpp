@@ -237,7 +237,7 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
     load.Error = OutputStemProblem(job.Stem);
     if (!load.Error.empty())
         return load;
-    job.Memory = options.Memory || setFile.MemoryMode;
+    job.Memory = options.Memory.value_or(setFile.MemoryMode);
     job.RunningFolder = options.RunningFolder ? IncludeTrailingPathDelimiter(*options.RunningFolder)
                                               : DefaultRunningFolder();
     return load;

@@ -3,6 +3,7 @@
 #include "batch/stop_signals.h"
 #include "platform/command_line.h"
 #include "platform/cp932.h"
+#include "platform/standard_streams.h"
 
 #include <cstdio>
 #include <exception>
@@ -10,6 +11,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    // First of all: a page opened on a closed descriptor 1 would receive the log.
+    OpenClosedStandardStreams();
     IgnoreBrokenPipes();
     try {
         return RunBatch(ProgramArguments(argc, argv));

@@ -25,7 +25,8 @@ constexpr TOptionRule Rules[] = {
     {"--check", false, 'n'},   {"--preview", true},        {"--quiet", false, 'q'},
     {"--verbose", false, 'v'}, {"--summary", true},        {"--sync", false},
     {"--help", false, 'h'},    {"--version", false, 'V'},  {"--force", false},
-    {"--encoding", true},      {"--jobs", true, 'j'},
+    {"--encoding", true},      {"--jobs", true, 'j'},      {"--no-memory", false},
+    {"--preview-bytes", true},
 };
 
 const TOptionRule* FindRule(std::string_view name) {
@@ -92,6 +93,8 @@ public:
             FOptions.Stem = Utf8ToCp932(value);
         else if (name == "--memory")
             FOptions.Memory = true;
+        else if (name == "--no-memory")
+            FOptions.Memory = false;
         else if (name == "--running-folder")
             FOptions.RunningFolder = Utf8ToCp932(value);
         else if (name == "--seed")
@@ -104,6 +107,8 @@ public:
             FOptions.Encoding = Encoding(value);
         else if (name == "--preview")
             FOptions.Preview = Utf8ToCp932(value);
+        else if (name == "--preview-bytes")
+            FOptions.PreviewBytes = Utf8ToCp932(value);
         else if (name == "--quiet")
             FOptions.Verbosity = TVerbosity::Quiet;
         else if (name == "--verbose")
@@ -276,9 +281,11 @@ TParsedOptions ParseBatchOptions(const std::vector<std::string>& args) {
     const TBatchOptions& options = result.Options;
     if (options.Help || options.Version)
         return result;
-    if (options.Check && options.Preview)
+    if (options.Preview && options.PreviewBytes)
+        parser.Fail(Sjis("--preview と --preview-bytes は同時に指定できません"));
+    if (options.Check && options.IsPreview())
         parser.Fail(Sjis("--check と --preview は同時に指定できません"));
-    if (options.Summary == TSummaryFormat::Json && (options.Check || options.Preview))
+    if (options.Summary == TSummaryFormat::Json && (options.Check || options.IsPreview()))
         parser.Fail(Sjis("--summary json は書き出すときだけ指定できます"));
     if (files.empty())
         parser.Fail(Sjis("セットファイルかサイトリストのファイルを指定してください"));

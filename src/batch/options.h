@@ -38,7 +38,8 @@ struct TBatchOptions {
     std::optional<int> Links;
     std::optional<int> Pages;
     std::optional<std::string> Stem;
-    bool Memory = false;
+    // --memory or --no-memory, the last one given; none: the set file's.
+    std::optional<bool> Memory;
     std::optional<std::string> RunningFolder;
     std::optional<std::uint64_t> Seed;
     bool Check = false;
@@ -47,6 +48,8 @@ struct TBatchOptions {
     // How a plain site list's bytes are read.
     TInputEncoding Encoding = TInputEncoding::Auto;
     std::optional<std::string> Preview;
+    // The same site's page 1 as the bytes of its file, not as text for a terminal.
+    std::optional<std::string> PreviewBytes;
     TVerbosity Verbosity = TVerbosity::Normal;
     TSummaryFormat Summary = TSummaryFormat::Text;
     // Pages are written without syncs; this puts every folder written on the disk at the end.
@@ -55,6 +58,8 @@ struct TBatchOptions {
     int Jobs = 0;
     bool Help = false;
     bool Version = false;
+
+    bool IsPreview() const { return Preview.has_value() || PreviewBytes.has_value(); }
 };
 
 struct TParsedOptions {

@@ -1,5 +1,7 @@
 #include "batch/stop_signals.h"
 
+#include "platform/signal_catch.h"
+
 #include <csignal>
 
 namespace {
@@ -10,13 +12,9 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_alw
 std::atomic<bool> StopFlag{false};
 std::atomic<int> CaughtSignal{0};
 
-using THandler = void (*)(int);
-THandler OldInterrupt = SIG_DFL;
-THandler OldTerminate = SIG_DFL;
-
 extern "C" void OnStopSignal(int signal) {
-    CaughtSignal.store(signal, std::memory_order_relaxed);
-    StopFlag.store(true, std::memory_order_relaxed);
+    CaughtSignal.store(signal);
+    StopFlag.store(true);
     // The next one of the same kind is not asked politely.
     std::signal(signal, SIG_DFL);
 }
@@ -26,13 +24,19 @@ extern "C" void OnStopSignal(int signal) {
 TStopSignals::TStopSignals() {
     StopFlag.store(false);
     CaughtSignal.store(0);
-    OldInterrupt = std::signal(SIGINT, OnStopSignal);
-    OldTerminate = std::signal(SIGTERM, OnStopSignal);
+    FInterrupt = CatchSignalUnlessIgnored(SIGINT, OnStopSignal);
+    FTerminate = CatchSignalUnlessIgnored(SIGTERM, OnStopSignal);
 }
 
 TStopSignals::~TStopSignals() {
-    std::signal(SIGINT, OldInterrupt == SIG_ERR ? SIG_DFL : OldInterrupt);
-    std::signal(SIGTERM, OldTerminate == SIG_ERR ? SIG_DFL : OldTerminate);
+    if (FInterrupt)
+        std::signal(SIGINT, SIG_DFL);
+    if (FTerminate)
+        std::signal(SIGTERM, SIG_DFL);
+}
+
+bool TStopSignals::Asked() const {
+    return StopFlag.load(std::memory_order_relaxed);
 }
 
 const std::atomic<bool>* TStopSignals::Flag() const {

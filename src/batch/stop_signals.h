@@ -5,7 +5,9 @@
 // SIGINT and SIGTERM, while an object of this class lives, end the run after the page being
 // written instead of the process: the engine watches the flag, and the program then sums up
 // how far it got. A second signal of the same kind ends the process at once, for a user who
-// will not wait for the page. The handlers of before come back at the end.
+// will not wait for the page. A signal the process was started with ignored stays ignored.
+// The program makes one, before it reads anything, so that a signal while the list loads or
+// is checked is answered as one during the run.
 class TStopSignals {
 public:
     TStopSignals();
@@ -17,6 +19,12 @@ public:
     const std::atomic<bool>* Flag() const;
     // The signal that asked for the stop; 0 while none did.
     int Caught() const;
+    bool Asked() const;
+
+private:
+    // Caught here, and so set back at the end; an ignored one is left alone.
+    bool FInterrupt = false;
+    bool FTerminate = false;
 };
 
 // The exit code of a run that a signal stopped: 128 and the signal's number, as shells report

@@ -171,8 +171,12 @@ private:
     void RunSite(int line) {
         const auto [url, rawFolder] = FieldsOf(FSites.Line(line));
         if (FInput.MemoryMode) {
-            if (FInput.PagesPerSite > 0)
-                FStore.SetEscapedValue(url, FBuilder.Build(line, FRandom, ComingPages(line, 1)));
+            if (FInput.PagesPerSite > 0) {
+                const std::string_view page = FBuilder.Build(line, FRandom, ComingPages(line, 1));
+                FStore.SetEscapedValue(url, page);
+                if (FInput.FirstPage)
+                    FInput.FirstPage(line, page);
+            }
             return;
         }
         FolderOf(rawFolder, FFolder);
@@ -327,6 +331,8 @@ private:
                 return;
             if (FInput.KeepFirstPages)
                 FStore.SetEscapedValue(url, text);
+            if (FInput.FirstPage)
+                FInput.FirstPage(line, text);
         }
     }
 

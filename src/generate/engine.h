@@ -30,6 +30,10 @@ struct TGenerateInput {
     // 1 a run writes. A site whose folder the run could not create (told by looking, as
     // ProbeFolder does) ends after its first page unstored, as in the run.
     bool DryRun = false;
+    // In memory mode and dry runs, told the first page of every site that gets one, with the
+    // site's line (0-based), as built: sites sharing a URL share one entry of the store, and a
+    // preview of one of them wants its own page.
+    std::function<void(int line, std::string_view page)> FirstPage;
     // The executable's folder, ending in the path delimiter.
     std::string_view RunningFolder;
     // In file mode, how many threads write the pages while this one builds them: 0, one per

@@ -345,8 +345,12 @@ private:
         const int line = index + 1;
         const std::string_view text = scanned.Text;
         if (text.empty()) {
-            Add(line, 0, Blank, TCheckSeverity::Warning,
-                FInput.MemoryMode ? FTexts.Blank : FTexts.Blank + FTexts.BlankSkipped);
+            // Written out, a blank line is a site without a folder, which the run skips and
+            // counts as not done: as much an error as any other line without a folder.
+            if (FInput.MemoryMode)
+                Add(line, 0, Blank, TCheckSeverity::Warning, FTexts.Blank);
+            else
+                Add(line, 0, Blank, TCheckSeverity::Error, FTexts.Blank + FTexts.BlankSkipped);
             FNames.push_back(0);
             FUrls.push_back(0);
             if (!FInput.MemoryMode)

@@ -33,6 +33,8 @@ struct TCheckFinding {
     TCheckSeverity Severity = TCheckSeverity::Error;
     // CP932; names the earlier line where two lines clash.
     std::string Message;
+    // With line 0: about the list as a whole rather than the templates.
+    bool WholeList = false;
 };
 
 // Findings in line order, the templates' first; within a line, the bytes before the fields.

@@ -8,6 +8,10 @@
 bool StandardErrorIsTerminal();
 bool StandardOutputIsTerminal();
 
+// The width in columns of the terminal standard error shows on, asked anew on every call (a
+// window may be resized during a run); else the COLUMNS a shell exports; 0 when neither tells.
+int StandardErrorColumns();
+
 // Writes the text to the stream when it is a Windows console, in the console's own wide form,
 // which shows every character whatever code page the console is set to; true when written. False
 // elsewhere (a file, a pipe, any terminal of another system): the caller writes the bytes itself.

@@ -24,6 +24,13 @@ bool StandardOutputIsTerminal() {
     return IsConsole(::GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
+int StandardErrorColumns() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!::GetConsoleScreenBufferInfo(::GetStdHandle(STD_ERROR_HANDLE), &info))
+        return 0;
+    return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
 bool WriteTerminalUtf8(std::FILE* stream, std::string_view utf8) {
     const int fd = stream ? ::_fileno(stream) : -1;
     const auto handle =

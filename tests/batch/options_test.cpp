@@ -23,7 +23,7 @@ TEST(BatchOptionsTest, EveryOptionIsReadInBothSpellings) {
     EXPECT_EQ(o.Links, 10);
     EXPECT_EQ(o.Pages, 3);
     EXPECT_EQ(o.Stem, Sjis("頁"));
-    EXPECT_TRUE(o.Memory);
+    EXPECT_EQ(o.Memory, true);
     EXPECT_EQ(o.RunningFolder, "/srv/");
     EXPECT_EQ(o.Seed, 18446744073709551615u);
     EXPECT_EQ(o.Verbosity, TVerbosity::Quiet);

@@ -1,5 +1,7 @@
 #include "batch/progress.h"
 
+#include "platform/cp932.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,7 +36,11 @@ TEST_F(ProgressLineTest, ClearTakesAwayWhatWasDrawnAndNothingElse) {
     Now = 1;
     Line.Update(10, 20);
     ASSERT_EQ(Drawn.size(), 1u);
-    const std::size_t width = Drawn[0].size() - 1;
+    // Covered by display columns, a Japanese character taking two: not by its UTF-8 bytes.
+    std::size_t width = 0;
+    const std::string cp932 = Utf8ToCp932(Drawn[0].substr(1));
+    EXPECT_EQ(CutToColumns(cp932, 1000, width), cp932);
+    EXPECT_LT(width, Drawn[0].size() - 1);
     Line.Clear();
     ASSERT_EQ(Drawn.size(), 2u);
     std::string blank(width + 2, ' ');
@@ -52,6 +58,49 @@ TEST_F(ProgressLineTest, AShorterLineCoversTheLongerOne) {
     Line.Update(5, 100000);
     ASSERT_EQ(Drawn.size(), 2u);
     EXPECT_EQ(Drawn[1].size(), Drawn[0].size());
+}
+
+// Each draw fits one row of the terminal as wide as it is at that moment, leaving the last
+// column free, and never cuts a Japanese character in half.
+TEST(ProgressWidthTest, TheLineFitsTheTerminalItIsDrawnOn) {
+    std::vector<std::string> drawn;
+    double now = 1;
+    int columns = 0;
+    TProgressLine line([&](std::string_view text) { drawn.emplace_back(text); },
+                       [&] { return now; }, [&] { return columns; });
+    for (const int width : {0, 80, 30, 12, 11, 2}) {
+        columns = width;
+        now += 1;
+        line.Update(123456, 1000000);
+        ASSERT_FALSE(drawn.empty());
+        ASSERT_EQ(drawn.back().front(), '\r');
+        const std::string cp932 = Utf8ToCp932(drawn.back().substr(1));
+        std::size_t used = 0;
+        // Whole characters only: cutting the text again at its own width keeps all of it.
+        EXPECT_EQ(CutToColumns(cp932, cp932.size() * 2, used), cp932);
+        if (width == 0)
+            EXPECT_NE(drawn.back().find("123456 / 1000000 サイト 12%"), std::string::npos);
+        else
+            EXPECT_LE(used, static_cast<std::size_t>(width - 1)) << width;
+    }
+    // Twelve columns hold eleven: "123456 / 10" exactly; eleven hold ten and so on.
+    EXPECT_EQ(drawn[3], "\r123456 / 10");
+    EXPECT_EQ(drawn[4], "\r123456 / 1");
+    EXPECT_EQ(drawn[5], "\r1");
+}
+
+TEST(ProgressWidthTest, DoubleByteCharactersTakeTwoColumnsAndStayWhole) {
+    std::size_t used = 0;
+    const std::string text = "7 " + Sjis("サイト") + " x";
+    EXPECT_EQ(CutToColumns(text, 100, used), text);
+    EXPECT_EQ(used, 10u);
+    EXPECT_EQ(CutToColumns(text, 5, used), "7 " + Sjis("サ"));
+    EXPECT_EQ(used, 4u);
+    EXPECT_EQ(CutToColumns(text, 6, used), "7 " + Sjis("サイ"));
+    EXPECT_EQ(used, 6u);
+    // Half-width kana take one.
+    EXPECT_EQ(CutToColumns(Sjis("ｶﾅ"), 1, used), Sjis("ｶ"));
+    EXPECT_EQ(used, 1u);
 }
 
 } // namespace

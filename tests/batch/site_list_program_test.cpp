@@ -91,8 +91,12 @@ TEST_F(BatchProgramTest, Utf8ListsAreConvertedWithOrWithoutAByteOrderMark) {
                                                    "X,http://x.jp/,é,{$RunningFolder}x\r\n"
                                                    "Y,http://y.jp/,Ω😀,{$RunningFolder}y\r\n")});
     EXPECT_EQ(lossy.Exit, 0) << lossy.Out;
+    const std::string lost = ": 警告: CP932 にない文字を「?」に置き換えました: ページにも「?」が"
+                             "入ります\n";
     EXPECT_EQ(lossy.Err, "quastor-batch: サイトリストを UTF-8 として読み、CP932 に変換しました\n"
-                         "CP932 にない文字を「?」にした行: 3 4 5\n");
+                         "3 行目" +
+                             lost + "4 行目" + lost + "5 行目" + lost);
+    EXPECT_EQ(lossy.Out, "チェック結果: エラー 0 件、警告 3 件\n");
     // Told to read CP932, the same bytes stay as they are and the check says what they are.
     const TProgramRun asIs = Run({"--encoding", "cp932", "--running-folder", Folder("raw"),
                                   WriteList("utf8.txt", Utf8Sites(3))});

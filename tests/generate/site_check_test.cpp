@@ -126,9 +126,19 @@ INSTANTIATE_TEST_SUITE_P(
         TCheckCase{"CleanList", Abc, {}},
         TCheckCase{"CleanWithoutFinalLineBreak", Abc.substr(0, Abc.size() - 2), {}},
         TCheckCase{"CleanJapaneseList", Japanese, {}},
+        // A blank line is a site without a folder, which a run skips; in memory mode nothing
+        // is skipped, and only the empty links it puts into other pages are told.
         TCheckCase{
-            "BlankLine", "A,a,,{$RunningFolder}A\r\n\r\nB,b,,{$RunningFolder}B\r\n", {"2:W"}},
-        TCheckCase{"TrailingBlankLine", Abc + "\r\n", {"4:W"}},
+            "BlankLine", "A,a,,{$RunningFolder}A\r\n\r\nB,b,,{$RunningFolder}B\r\n", {"2:E"}},
+        TCheckCase{"LeadingBlankLine", "\r\n" + Abc, {"1:E"}},
+        TCheckCase{"TrailingBlankLine", Abc + "\r\n", {"4:E"}},
+        TCheckCase{"BlankLineInMemoryMode",
+                   Abc + "\r\n",
+                   {"4:W"},
+                   1,
+                   "<p>{$Links}</p>",
+                   "<a href=\"{$URL}\">{$Name}</a>",
+                   true},
         TCheckCase{"NoUrl", "A,,,{$RunningFolder}A\r\n" + Abc.substr(Abc.find("B,")), {"1:W@3"}},
         TCheckCase{"NoName", Abc + ",http://d.jp/,,{$RunningFolder}D\r\n", {"4:W@1"}},
         TCheckCase{"NameOnly", Abc + "D\r\n", {"4:W", "4:E"}},
