@@ -168,6 +168,12 @@ void TForm1::FormCloseQuery(QObject* /*sender*/, bool& canClose) {
     if (!templatesSaved && FTemplateFileKept) {
         ShowErrorBox(Sjis("テンプレートファイルを読み込めなかったため、上書きしませんでした。"
                           "\r\nこの実行で追加したテンプレートは保存されていません。"));
+    } else if (!templatesSaved && FTemplateFileUnreadAtClose) {
+        ShowErrorBox(
+            Sjis("テンプレートファイルを最後まで読み込めなかったため、上書きしませんでした。"
+                 "\r\nこの実行で変更したテンプレートは保存されていません。\r\n") +
+                FileNameMark,
+            {TemplateFilePath()});
     } else if (!templatesSaved) {
         // A library that would not read back is refused without a system reason: say which
         // template holds what, or the question below would be all the user learns.

@@ -2,6 +2,7 @@
 
 #include "app/document.h"
 #include "app/recent_files.h"
+#include "docs/template_merge.h"
 #include "generate/link_store.h"
 #include "generate/random.h"
 #include "text/light_strings.h"
@@ -88,8 +89,10 @@ public:
     void cbPageTempNamesSelect(QObject* sender);
     // Fills both libraries from the template file and shows the first template of each kind.
     void LoadTemplateLibrary();
-    // Writes both libraries to the template file; false when that failed. A template file that
-    // could not be read is never written over: false then when the libraries hold anything.
+    // Writes this window's template changes into the template file as it is now, asking about
+    // a template another window changed too; false when that failed. A template file that
+    // could not be read whole is never written over: false then when the libraries hold
+    // anything.
     bool SaveTemplateLibrary();
 
     // Applies a set file to the controls, or tells that it is none (then false).
@@ -232,6 +235,9 @@ private:
                                      const TFileRead& problem);
     TTemplateKind LinkTemplateKind();
     TTemplateKind PageTemplateKind();
+    // Asks which version of a template both windows changed stays.
+    static TClashChoice AskTemplateClash(const TTemplateKind& kind, const TTemplateClash& clash);
+    void RememberTemplateBase();
 
     std::unique_ptr<TZTUtility> FUtility;
     std::unique_ptr<TZTIniFile> FIniFile;
@@ -242,9 +248,15 @@ private:
     std::string FRunningFolder;
     std::string FLinkTempName;
     std::string FPageTempName;
+    // The libraries as this window last read or wrote them: what a close compares with to
+    // know which templates this window changed and another window's file must take.
+    TLightStrings FLinkTemplatesBase{"="};
+    TLightStrings FPageTemplatesBase{"="};
     // The template file could not be read, or damaged it could not be moved aside: a close
     // must not write over it.
     bool FTemplateFileKept = false;
+    // The last close found the template file unreadable or damaged and left it alone.
+    bool FTemplateFileUnreadAtClose = false;
     TXoshiroRandom FRandom;
     TDocument FDocument;
     std::unique_ptr<TGenerateRun> FRun;

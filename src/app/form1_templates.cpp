@@ -90,6 +90,7 @@ void TForm1::LoadTemplateLibrary() {
     case TTemplateFileRead::Loaded:
         break;
     }
+    RememberTemplateBase();
     for (const TTemplateKind& kind : {LinkTemplateKind(), PageTemplateKind()}) {
         FillTemplateNames(kind);
         ShowFirstTemplate(kind);
@@ -121,10 +122,79 @@ void TForm1::SetDamagedTemplateFileAside(const std::filesystem::path& fileName,
                  {fileName});
 }
 
+void TForm1::RememberTemplateBase() {
+    FLinkTemplatesBase.SetText(FLinkTemplates->GetText());
+    FPageTemplatesBase.SetText(FPageTemplates->GetText());
+}
+
+TClashChoice TForm1::AskTemplateClash(const TTemplateKind& kind, const TTemplateClash& clash) {
+    std::string text;
+    std::string both;
+    if (!clash.Mine) {
+        text = Sjis("このウィンドウで削除したテンプレートが、ほかのウィンドウで変更されています。");
+        both = Sjis("ほかのウィンドウで変更した内容を残します。");
+    } else if (!clash.Disk) {
+        text = Sjis("このウィンドウで変更したテンプレートが、ほかのウィンドウで削除されています。");
+        both = Sjis("このウィンドウの内容を残します。");
+    } else {
+        text = Sjis("ほかのウィンドウでも、同じテンプレートが変更されています。");
+        both = Sjis("このウィンドウの内容を「") + clash.SecondName + Sjis("」として残します。");
+    }
+    text += "\r\n\r\n" + kind.KindName + Sjis("：") + clash.Name +
+            Sjis("\r\n\r\nどちらを残しますか？\r\n「両方残す」では、") + both;
+    // Closing the box keeps both: no answer given without thought may lose a template.
+    switch (ShowChoiceBox(
+        text, {Sjis("このウィンドウの内容"), Sjis("ファイルの内容"), Sjis("両方残す")})) {
+    case TModalResult::Yes:
+        return TClashChoice::Mine;
+    case TModalResult::No:
+        return TClashChoice::Disk;
+    default:
+        return TClashChoice::Both;
+    }
+}
+
 bool TForm1::SaveTemplateLibrary() {
+    FTemplateFileUnreadAtClose = false;
     if (FTemplateFileKept) {
         // Nothing to lose when the libraries are empty; otherwise the close asks.
         return FLinkTemplates->Count() == 0 && FPageTemplates->Count() == 0;
     }
-    return WriteTemplateFile(TemplateFilePath(), *FLinkTemplates, *FPageTemplates);
+    // Another window may have written the file since this one read it: its templates stay,
+    // and only what this window changed goes over them.
+    const std::filesystem::path fileName = TemplateFilePath();
+    TLightStrings diskLinks("=");
+    TLightStrings diskPages("=");
+    switch (ReadTemplateFile(fileName, diskLinks, diskPages)) {
+    case TTemplateFileRead::Loaded:
+        break;
+    case TTemplateFileRead::Missing:
+        // No other window wrote since; this window's libraries are all there is.
+        diskLinks.SetText(FLinkTemplatesBase.GetText());
+        diskPages.SetText(FPageTemplatesBase.GetText());
+        break;
+    case TTemplateFileRead::Invalid:
+    case TTemplateFileRead::Unreadable:
+    case TTemplateFileRead::Damaged:
+        // What the file holds now is not known whole, so nothing may take its place.
+        FTemplateFileUnreadAtClose = true;
+        return false;
+    }
+    TLightStrings links("=");
+    TLightStrings pages("=");
+    const TTemplateKind linkKind = LinkTemplateKind();
+    const TTemplateKind pageKind = PageTemplateKind();
+    MergeTemplates(
+        FLinkTemplatesBase, *FLinkTemplates, diskLinks,
+        [&linkKind](const TTemplateClash& clash) { return AskTemplateClash(linkKind, clash); },
+        links);
+    MergeTemplates(
+        FPageTemplatesBase, *FPageTemplates, diskPages,
+        [&pageKind](const TTemplateClash& clash) { return AskTemplateClash(pageKind, clash); },
+        pages);
+    if (!WriteTemplateFile(fileName, links, pages))
+        return false;
+    // Written: a later close of this window carries only what changes after now.
+    RememberTemplateBase();
+    return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/cp932.h"
 #include "platform/exe_path.h"
 #include "platform/files.h"
+#include "settings/ini_merge.h"
 #include "text/mbstring.h"
 
 #include <array>
@@ -83,7 +84,21 @@ TFileRead SettingsDamage(std::string_view bytes, TZTComponentStocker& stocker) {
 
 } // namespace
 
+void TZTIniFile::RememberBase() {
+    FBaseValues.SetText(FValues.GetText());
+    FBaseMultiLine = FMultiLine;
+    FBaseProps.clear();
+    for (int i = 0; i < FStocker.Count(); ++i)
+        FBaseProps.push_back(FStocker.ReadProperty(i));
+}
+
 bool TZTIniFile::Load() {
+    const bool found = LoadFile();
+    RememberBase();
+    return found;
+}
+
+bool TZTIniFile::LoadFile() {
     FLoadProblem = {};
     FBackupName.clear();
     FKept = false;
@@ -189,27 +204,83 @@ std::string TZTIniFile::SaveRefusal() {
     return FindRefused().Message;
 }
 
+namespace {
+
+// The three divisions of a settings text, cut as Load cuts them.
+struct TSettingsParts {
+    TLightStrings Values{"="};
+    std::string MultiLine;
+    std::string Props;
+};
+
+void SplitSettings(const std::string& text, TSettingsParts& parts) {
+    std::string rest = text;
+    parts.Values.SetText(CutBeforeMarker(rest, KeyValuesMarker));
+    parts.MultiLine = CutBeforeMarker(rest, MultiLineMarker);
+    std::string whole = text;
+    parts.Props = CutBeforeMarker(whole, ComponentMarker);
+}
+
+} // namespace
+
 bool TZTIniFile::Save() {
     if (FKept) {
         errno = EACCES;
         return false;
     }
     const TRefused refused = FindRefused();
-    std::string values;
+    // A refused value counts as unchanged, so the file keeps what it holds for it.
+    TLightStrings mine("=");
     for (int i = 0; i < FValues.Count(); ++i) {
-        if (!refused.Values[static_cast<std::size_t>(i)])
-            values.append(FValues.At(i)).append("\r\n");
+        const std::string& line = FValues.At(i);
+        if (!refused.Values[static_cast<std::size_t>(i)]) {
+            mine.Add(line);
+        } else if (const int was = FBaseValues.IndexOfName(line.substr(0, line.find('=')));
+                   was >= 0) {
+            mine.Add(FBaseValues.At(was));
+        }
     }
-    // A refused value keeps what the file last read held for it.
-    std::string old = FText;
-    const std::string oldProps = CutBeforeMarker(old, ComponentMarker);
-    std::string text = StripLineBreaks(values);
-    text.append(KeyValuesMarker)
-        .append(refused.MultiLine ? std::string() : StripLineBreaks(FMultiLine))
-        .append(MultiLineMarker);
-    text.append(StripLineBreaks(FStocker.SaveToText(refused.Props, oldProps)))
-        .append(ComponentMarker);
+    const std::string& mineMultiLine = refused.MultiLine ? FBaseMultiLine : FMultiLine;
+    TSettingsParts disk;
+    std::vector<bool> keep = refused.Props;
+    bool merge = false;
+    if (FileExists(FFileName)) {
+        std::string bytes;
+        if (!ReadWholeFile(FFileName, bytes))
+            return false;
+        if (SettingsDamage(bytes, FStocker).State == TReadState::Damaged) {
+            // Its bytes stay whole under the backup name; this window's values go in its place.
+            if (!BackupFile(FFileName))
+                return false;
+        } else {
+            SplitSettings(ToFileText(bytes), disk);
+            merge = true;
+        }
+    }
+    TLightStrings values("=");
+    std::string multiLine;
+    if (merge) {
+        MergeSettingValues(FBaseValues, mine, disk.Values, values);
+        multiLine = MergeMultiLineValues(FBaseMultiLine, mineMultiLine, disk.MultiLine);
+        for (int i = 0; i < FStocker.Count(); ++i) {
+            const TZTCompStockData& entry = FStocker.Item(i);
+            const std::string tag = entry.Key + std::string(PropsTagSuffix);
+            const auto at = static_cast<std::size_t>(i);
+            if (entry.Kind != skOwnFile && at < FBaseProps.size() &&
+                FStocker.ReadProperty(i) == FBaseProps[at] &&
+                FindBlock(disk.Props, OpenTag(tag), CloseTag(tag)))
+                keep[at] = true;
+        }
+    } else {
+        values.SetText(mine.GetText());
+        multiLine = mineMultiLine;
+    }
+    std::string text = StripLineBreaks(values.GetText());
+    text.append(KeyValuesMarker).append(StripLineBreaks(multiLine)).append(MultiLineMarker);
+    text.append(StripLineBreaks(FStocker.SaveToText(keep, disk.Props))).append(ComponentMarker);
     const bool written = SaveTextFile(FFileName, text);
+    if (written)
+        RememberBase();
     if (written && !refused.Message.empty()) {
         errno = EINVAL;
         return false;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -37,7 +38,10 @@ public:
     bool Kept() const { return FKept; }
     // False when the file could not be written; the previous file then stays as it was. A value
     // that would not read back as it is (SaveRefusal) is refused alone: it keeps what the file
-    // held for it, every other value is written, and the answer is false.
+    // holds for it, every other value is written, and the answer is false. The file is read
+    // again first: another window may have saved since, and only the values this one changed
+    // since its last load or save go over that window's. A file that cannot be read then is
+    // not written over; a damaged one is moved aside to its ".bak" first.
     bool Save();
     // Why the file would not read back as the values are (a Japanese sentence naming the
     // value), or empty when it would.
@@ -67,12 +71,18 @@ private:
     TZTComponentStocker FStocker;
     std::filesystem::path FFileName;
     std::string FText;
+    // The values as this window last loaded or saved them, for Save to tell which it changed.
+    TLightStrings FBaseValues{"="};
+    std::string FBaseMultiLine;
+    std::vector<std::string> FBaseProps;
     TFileRead FLoadProblem;
     std::filesystem::path FBackupName;
     bool FKept = false;
 
     struct TRefused;
     TRefused FindRefused();
+    void RememberBase();
+    bool LoadFile();
 };
 
 // The settings file's name: the configuration folder, the executable's name with its extension

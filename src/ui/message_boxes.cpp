@@ -92,6 +92,26 @@ TModalResult ShowSaveChangesBox(std::string_view text, const TFileNames& fileNam
     return box.clickedButton() == no ? TModalResult::No : TModalResult::Cancel;
 }
 
+TModalResult ShowChoiceBox(std::string_view text, const std::array<std::string, 3>& captions) {
+    if (InstalledTestResponder() != nullptr) {
+        return AskResponder(TQuestionKind::ChoiceBox, Sjis("確認"), text,
+                            {captions[0], captions[1], captions[2]}, captions[2],
+                            TModalResult::Cancel);
+    }
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8("確認"), ToQString(text),
+                    QMessageBox::NoButton, BoxParent());
+    QPushButton* first = box.addButton(ToQString(captions[0]), QMessageBox::YesRole);
+    QPushButton* second = box.addButton(ToQString(captions[1]), QMessageBox::NoRole);
+    QPushButton* third = box.addButton(ToQString(captions[2]), QMessageBox::RejectRole);
+    box.setDefaultButton(third);
+    box.setEscapeButton(third);
+    box.exec();
+    if (box.clickedButton() == first) {
+        return TModalResult::Yes;
+    }
+    return box.clickedButton() == second ? TModalResult::No : TModalResult::Cancel;
+}
+
 TModalResult ShowPlainBox(std::string_view text) {
     const std::string title = Application().Title();
     if (InstalledTestResponder() != nullptr) {

@@ -3,7 +3,9 @@
 #include "ui/file_name_mark.h"
 #include "ui/test_responder.h"
 
+#include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class QMessageBox;
@@ -22,6 +24,10 @@ TModalResult ShowConfirmBox(std::string_view text, bool defaultNo,
 // Title "確認", warning icon, "保存(&S)", "保存しない(&N)" and "キャンセル", asked before unsaved
 // work is lost: Yes saves, No discards, Cancel (also Esc and the title bar) keeps everything.
 TModalResult ShowSaveChangesBox(std::string_view text, const TFileNames& fileNames = {});
+// Title "確認", question icon and three buttons with the given captions (CP932): the first
+// answers Yes, the second No, the third Cancel. The third holds the focus and is what Esc and
+// the title bar give, so a caller puts there the choice that loses nothing.
+TModalResult ShowChoiceBox(std::string_view text, const std::array<std::string, 3>& captions);
 // Title = the application's title, no icon, one button "OK".
 TModalResult ShowPlainBox(std::string_view text);
 

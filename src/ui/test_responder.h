@@ -14,6 +14,7 @@ enum class TQuestionKind {
     ErrorBox,
     ConfirmBox,
     SaveChangesBox,
+    ChoiceBox,
     FindingsBox,
     PlainBox,
     OpenDialog,
