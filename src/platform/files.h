@@ -67,8 +67,8 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 // mode, or its folder's) is refused; a symbolic link is saved through, its target replaced (or
 // created, when dangling) and the link kept; mode, owner and group are kept where the process
 // may set them; a file with other hard links, or whose owner or group a new file could not
-// take, is rewritten in place under an exclusive lock, after its old bytes went to a safety file
-// beside it (see safety_file.h). When the folder cannot be synced after the rename the answer is
+// take, is rewritten in place under an exclusive lock, after its last whole version went to a
+// journal every name of the file finds (see safety_file.h). When the folder cannot be synced after the rename the answer is
 // false although the new bytes already stand under the name.
 // On Windows the new file is flushed and takes the name by ReplaceFileW, which keeps the old
 // file's access list, creation time and attributes (a first save: a move written through); a
