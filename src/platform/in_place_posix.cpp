@@ -77,13 +77,17 @@ bool RewriteInPlace(const std::string& path, std::string_view bytes, bool durabl
     if (!ReadAll(file.Fd(), whole) || ::fstat(file.Fd(), &st) != 0)
         return false;
     const std::string journal = JournalName(path, st.st_dev, st.st_ino);
-    // A save cut off left part of its bytes in the file: the version to keep is still the one
-    // its journal holds, never the half-written file.
+    // A save cut off left part of its bytes in the file: the whole version its journal holds
+    // goes back first, so that this save too is measured against one whole version alone and
+    // never takes the half-written file for one.
     std::string left;
     TJournal before;
     if (ReadWholeFile(journal, left) && ParseJournal(left, before) &&
-        MatchJournal(whole, before) == TJournalMatch::Cut)
+        MatchJournal(whole, before) == TJournalMatch::Cut) {
+        if (!OverwriteAll(file.Fd(), before.Whole, path) || !SyncData(file.Fd(), path))
+            return false;
         whole = std::move(before.Whole);
+    }
     if (!KeepJournal(journal, whole, bytes, durable))
         return false;
     const bool written =

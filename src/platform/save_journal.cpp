@@ -44,9 +44,11 @@ bool ParseJournal(std::string_view bytes, TJournal& journal) {
     return true;
 }
 
-// The new bytes go over the old ones from the start, and the file is cut to their length last:
-// a save cut off after k of them leaves those k bytes and the old ones from k on, or the k bytes
-// alone once they reach past the old end.
+// Bytes go over a file from its start, and the file is cut to their length last: a save cut off
+// leaves the new bytes up to some place and the old ones after it. The whole version put back
+// over a file cut so, and cut off in turn, leaves a mix of the two again. So a file that holds
+// part of a save has, at every place, the whole version's byte or the new one's, and a length
+// from the shorter's to the longer's; a file the journal is not about has that by no chance.
 TJournalMatch MatchJournal(std::string_view content, const TJournal& journal) {
     const std::string_view whole = journal.Whole;
     const std::string_view next = journal.Next;
@@ -54,22 +56,16 @@ TJournalMatch MatchJournal(std::string_view content, const TJournal& journal) {
         return TJournalMatch::Next;
     if (content == whole)
         return TJournalMatch::Whole;
-    // How far the file holds the new bytes.
-    const std::size_t shorter = std::min(content.size(), next.size());
-    const std::size_t newUntil = static_cast<std::size_t>(
-        std::mismatch(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(shorter),
-                      next.begin())
-            .first -
-        content.begin());
-    if (content.size() > whole.size())
-        return newUntil == content.size() ? TJournalMatch::Cut : TJournalMatch::Other;
-    if (content.size() != whole.size())
+    if (content.size() < std::min(whole.size(), next.size()) ||
+        content.size() > std::max(whole.size(), next.size()))
         return TJournalMatch::Other;
-    // From where on the file holds the old bytes.
-    std::size_t oldFrom = content.size();
-    while (oldFrom > 0 && content[oldFrom - 1] == whole[oldFrom - 1])
-        --oldFrom;
-    return oldFrom <= newUntil ? TJournalMatch::Cut : TJournalMatch::Other;
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        const bool fromWhole = i < whole.size() && content[i] == whole[i];
+        const bool fromNext = i < next.size() && content[i] == next[i];
+        if (!fromWhole && !fromNext)
+            return TJournalMatch::Other;
+    }
+    return TJournalMatch::Cut;
 }
 
 } // namespace write_io
