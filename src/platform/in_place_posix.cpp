@@ -96,8 +96,12 @@ bool RewriteInPlace(const std::string& path, std::string_view bytes, bool durabl
     const bool putBack =
         !written && OverwriteAll(file.Fd(), whole, path) && (!durable || SyncData(file.Fd(), path));
     // Only when neither can be written does the journal stay, as the one whole copy.
-    if (written || putBack)
+    if (written || putBack) {
         DropJournal(journal, durable);
+        // Leftovers of saves killed while the file or its journal were made anew.
+        SweepLeftovers(path);
+        SweepLeftovers(journal);
+    }
     const bool closed = file.Close();
     if (!written)
         return Fail(error);
