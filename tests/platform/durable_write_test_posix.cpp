@@ -235,23 +235,27 @@ TEST_F(DurableWriteTest, APageIsNeverWrittenThroughALinkAtItsOwnPath) {
     EXPECT_EQ(Bytes(FRoot / "real-site" / "link1.html"), "page");
 }
 
-// Kills a child in the middle of rewriting a hard-linked file in place: at the step given (the
-// file's own, or the journal's removal), or,
-// for TWriteStep::Write with a byte count, once that many of the new bytes went into the file.
+// Kills a child in the middle of rewriting a hard-linked file in place: at the nth time it meets
+// the step given (the file's own steps, or the journal's removal), or, for TWriteStep::Write with
+// a byte count, once that many bytes of that write went into the file.
 void KillDuringRewrite(const fs::path& file, const std::string& bytes, TWriteStep at,
-                       std::uint64_t after = 0) {
+                       std::uint64_t after = 0, int nth = 1) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         static TWriteStep killAt;
         static std::uint64_t cutAfter;
+        static int left;
         killAt = at;
         cutAfter = after;
+        left = nth;
         SetWriteStepHook([](TWriteStep step, const char* path) {
             // The journal's removal, the last step, is told under the journal's name.
             const std::string_view name = path;
-            if (step == killAt && (name.ends_with(".vqk") ||
-                                   (step == TWriteStep::Remove && name.ends_with(".journal")))) {
+            if (step == killAt &&
+                (name.ends_with(".vqk") ||
+                 (step == TWriteStep::Remove && name.ends_with(".journal"))) &&
+                --left == 0) {
                 if (cutAfter == 0)
                     ::raise(SIGKILL);
                 SetWriteCutPoint(cutAfter);
@@ -299,25 +303,36 @@ TEST_F(DurableWriteTest, ACutOffSaveIsFoundThroughEveryNameAndGivenBack) {
 // journal always holds the newest whole version, a question comes only about a file that holds
 // part of a save, and a journal the file has moved past never brings old bytes back.
 TEST_F(DurableWriteTest, AJournalKeepsTheNewestWholeVersionThroughSavesCutInARow) {
+    struct TKill {
+        TWriteStep Step;
+        // Bytes into the write, for a cut in the middle of one.
+        std::uint64_t After;
+        // A save that finds a cut file puts its whole version back first: its own bytes are
+        // its second write of the file.
+        int Nth;
+    };
+    const TKill cut{TWriteStep::Write, 120000, 1};
+    const TKill cutAfterPuttingBack{TWriteStep::Write, 70000, 2};
+    const TKill cutWhilePuttingBack{TWriteStep::Write, 50000, 1};
+    const TKill beforeWriting{TWriteStep::Write, 0, 1};
+    const TKill afterWriting{TWriteStep::Remove, 0, 1};
     struct TCase {
         const char* Title;
-        // Each save killed at a step; SyncFile here stands for a cut in the middle of the write.
-        std::vector<TWriteStep> Kills;
+        // Each save of versions b, c ... killed so.
+        std::vector<TKill> Kills;
         // Whether the file holds part of a save afterwards, and the whole version then.
         bool Pending;
         char Whole;
     };
     const TCase cases[] = {
-        {"CutTwice", {TWriteStep::SyncFile, TWriteStep::SyncFile}, true, 'a'},
-        {"CutThreeTimes",
-         {TWriteStep::SyncFile, TWriteStep::SyncFile, TWriteStep::SyncFile},
-         true,
-         'a'},
+        {"CutTwice", {cut, cutAfterPuttingBack}, true, 'a'},
+        {"CutThreeTimes", {cut, cutAfterPuttingBack, cutAfterPuttingBack}, true, 'a'},
+        {"CutWhilePuttingTheWholeVersionBack", {cut, cutWhilePuttingBack}, true, 'a'},
         // Killed before the file was touched: nothing to ask, the journal is stale.
-        {"KilledBeforeWriting", {TWriteStep::Write}, false, 'a'},
+        {"KilledBeforeWriting", {beforeWriting}, false, 'a'},
         // Killed once the new bytes were in: the file is the newest whole version.
-        {"KilledAfterWriting", {TWriteStep::Remove}, false, 'b'},
-        {"CutThenKilledAfterWriting", {TWriteStep::SyncFile, TWriteStep::Remove}, false, 'c'},
+        {"KilledAfterWriting", {afterWriting}, false, 'b'},
+        {"CutThenKilledAfterWriting", {cut, afterWriting}, false, 'c'},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Title);
@@ -333,12 +348,9 @@ TEST_F(DurableWriteTest, AJournalKeepsTheNewestWholeVersionThroughSavesCutInARow
                                version);
         };
         char version = 'a';
-        for (const TWriteStep step : c.Kills) {
+        for (const TKill& kill : c.Kills) {
             ++version;
-            if (step == TWriteStep::SyncFile)
-                KillDuringRewrite(file, bytesOf(version), TWriteStep::Write, 70000);
-            else
-                KillDuringRewrite(file, bytesOf(version), step);
+            KillDuringRewrite(file, bytesOf(version), kill.Step, kill.After, kill.Nth);
         }
         const std::string whole = bytesOf(c.Whole);
         EXPECT_EQ(HasSafetyFile(Name("other.vqk")), c.Pending);
@@ -352,6 +364,8 @@ TEST_F(DurableWriteTest, AJournalKeepsTheNewestWholeVersionThroughSavesCutInARow
     // A save that finishes after a cut one leaves nothing to ask about through either name.
     const fs::path file = FRoot / "doc.vqk";
     KillDuringRewrite(file, std::string(500000, 'x'), TWriteStep::Write, 1000);
+    ASSERT_TRUE(HasSafetyFile(Name("doc.vqk")));
+    KillDuringRewrite(file, std::string(500000, 'y'), TWriteStep::Write, 1000, 2);
     ASSERT_TRUE(HasSafetyFile(Name("other.vqk")));
     ASSERT_TRUE(WriteWholeFileAtomic(Name("other.vqk"), "finished"));
     EXPECT_FALSE(HasSafetyFile(Name("doc.vqk")));
