@@ -101,6 +101,7 @@ void TForm1::Startup() {
     FIniFile->RegisterProperty(seLinkCounts, "value", skPlain, "");
     FIniFile->RegisterProperty(seLinkPages, "value", skPlain, "");
     FIniFile->RegisterProperty(edFileName, "text", skPlain, "");
+    OfferSafetyFile(SettingsFileName());
     FIniFile->Load();
     TellSettingsFileProblem();
     FIniFile->RestoreWindow(*this, false);

@@ -7,7 +7,6 @@
 #include "docs/set_file.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
-#include "platform/safety_file.h"
 #include "text/light_strings.h"
 #include "text/utf8_input.h"
 #include "ui/controls.h"
@@ -32,18 +31,6 @@ TSetFile SetFileOfWindow(const TForm1& form) {
     setFile.LinkTempName = form.cbLinkTempNames->Text();
     setFile.PageTempName = form.cbPageTempNames->Text();
     return setFile;
-}
-
-// A save cut off while the file was rewritten in place left its old bytes beside it; the user
-// decides whether they come back before the file is read.
-void OfferSafetyFile(const std::filesystem::path& fileName) {
-    if (!HasSafetyFile(fileName))
-        return;
-    const std::filesystem::path safety = SafetyFilePath(fileName);
-    if (ConfirmDeclined(SafetyFileQuestion(), false, false, false, {fileName, safety}))
-        return;
-    if (!RestoreSafetyFile(fileName))
-        ShowErrorUnless(SafetyRestoreFailedMessage(errno), false, {safety});
 }
 
 } // namespace

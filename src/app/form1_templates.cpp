@@ -67,6 +67,7 @@ void TForm1::LoadTemplateLibrary() {
     const std::filesystem::path fileName = TemplateFilePath();
     TFileRead problem;
     FTemplateFileKept = false;
+    OfferSafetyFile(fileName);
     switch (ReadTemplateFile(fileName, *FLinkTemplates, *FPageTemplates, &problem)) {
     case TTemplateFileRead::Invalid:
         ShowErrorUnless(Sjis("テンプレートファイルの形式が不正です\r\n") + FileNameMark, false,

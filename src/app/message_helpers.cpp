@@ -1,6 +1,10 @@
 #include "app/message_helpers.h"
 
+#include "app/site_files.h"
+#include "platform/safety_file.h"
 #include "ui/message_boxes.h"
+
+#include <cerrno>
 
 bool ShowErrorUnless(std::string_view message, bool condition, const TFileNames& fileNames) {
     if (!condition) {
@@ -23,4 +27,14 @@ bool ConfirmDeclined(std::string_view message, bool skip, bool defaultNo, bool i
 
 TModalResult AskDefaultNo(std::string_view message) {
     return ShowConfirmBox(message, true);
+}
+
+void OfferSafetyFile(const std::filesystem::path& fileName) {
+    if (!HasSafetyFile(fileName))
+        return;
+    const std::filesystem::path safety = SafetyFilePath(fileName);
+    if (ConfirmDeclined(SafetyFileQuestion(), false, false, false, {fileName, safety}))
+        return;
+    if (!RestoreSafetyFile(fileName))
+        ShowErrorUnless(SafetyRestoreFailedMessage(errno), false, {safety});
 }

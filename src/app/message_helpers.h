@@ -3,6 +3,7 @@
 #include "ui/message_boxes.h"
 #include "ui/test_responder.h"
 
+#include <filesystem>
 #include <string_view>
 
 // The guards every command asks through. Texts are CP932; a text that names files holds
@@ -19,3 +20,8 @@ bool ConfirmDeclined(std::string_view message, bool skip = false, bool defaultNo
 
 // The confirmation box with the focus on No, so that Enter answers No: Yes, No or Cancel.
 TModalResult AskDefaultNo(std::string_view message);
+
+// A save cut off while the file was rewritten in place left part of its bytes in it, and its
+// whole version in a journal: the user decides, before the file is read, whether that version
+// comes back (Yes, the default, loses no save that said it succeeded).
+void OfferSafetyFile(const std::filesystem::path& fileName);

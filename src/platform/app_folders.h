@@ -34,5 +34,11 @@ std::string DefaultRunningFolder();
 // make files in the folder; the installed copy's configuration folder (made when missing) and
 // data folder, each ending in the delimiter.
 bool UserMayWriteFolder(const std::filesystem::path& folder);
+#ifndef _WIN32
+// Where the user's saves keep what must outlive a killed save (XDG_STATE_HOME), made when missing
+// for the user alone; ending in the delimiter. Windows never rewrites a file in place and keeps
+// nothing there.
+std::filesystem::path UserStateFolder();
+#endif
 std::filesystem::path InstalledConfigFolder();
 std::filesystem::path InstalledDataFolder();

@@ -95,6 +95,12 @@ std::filesystem::path InstalledConfigFolder() {
     return folder;
 }
 
+std::filesystem::path UserStateFolder() {
+    std::filesystem::path folder = AppFolderBelow(XdgBase("XDG_STATE_HOME", "/.local/state"));
+    CreatePrivateFolders(folder);
+    return folder;
+}
+
 // Not created here: generation creates every site's folder with its parents.
 std::filesystem::path InstalledDataFolder() {
     return AppFolderBelow(XdgBase("XDG_DATA_HOME", "/.local/share"));

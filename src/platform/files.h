@@ -67,13 +67,13 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 // mode, or its folder's) is refused; a symbolic link is saved through, its target replaced (or
 // created, when dangling) and the link kept; mode, owner and group are kept where the process
 // may set them; a file with other hard links, or whose owner or group a new file could not
-// take, is rewritten in place under an exclusive lock, after its old bytes went to a safety file
-// beside it (see safety_file.h). When the folder cannot be synced after the rename the answer is
-// false although the new bytes already stand under the name.
-// On Windows the new file is flushed and takes the name by ReplaceFileW, which keeps the old
-// file's access list, creation time and attributes (a first save: a move written through); a
-// file marked read-only is refused (EACCES); a link is saved through to an existing target
-// only; nothing is rewritten in place, so no safety file is ever made.
+// take, is rewritten in place under an exclusive lock, after its last whole version went to a
+// journal every name of the file finds (see safety_file.h). When the folder cannot be synced after
+// the rename the answer is false although the new bytes already stand under the name. On Windows
+// the new file is flushed and takes the name by ReplaceFileW, which keeps the old file's access
+// list, creation time and attributes (a first save: a move written through); a file marked
+// read-only is refused (EACCES); a link is saved through to an existing target only; nothing is
+// rewritten in place, so no safety file is ever made.
 bool WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 // Saves a generated page, named by its CP932 path, the same way without the syncs (a page can be
 // made again; a run that wants its pages on the disk syncs their folders once at its end, see

@@ -1,11 +1,14 @@
 #include "platform/in_place.h"
 
+#include "platform/files.h"
+#include "platform/save_journal.h"
 #include "platform/scratch_file.h"
 #include "platform/write_io.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace write_io {
@@ -45,18 +48,20 @@ private:
     int FFd;
 };
 
-// The safety file gets the old bytes the way any new file gets its bytes, so a kill never
-// leaves half a safety file under its name.
-bool KeepOldBytes(const std::string& safety, std::string_view old, bool durable) {
+// The journal gets its bytes the way any new file gets its bytes, so a kill never leaves half a
+// journal under its name, and a journal of before is replaced only by a whole one.
+bool KeepJournal(const std::string& journal, std::string_view whole, std::string_view next,
+                 bool durable) {
     TNewFile file;
-    return file.Create(safety, 0600) && file.Write(old) && (!durable || file.Sync()) &&
-           file.Replace(safety) && (!durable || SyncFolder(OpenableFolder(safety)));
+    return file.Create(journal, 0600) && file.Write(JournalBytes(whole, next)) &&
+           (!durable || file.Sync()) && file.Replace(journal) &&
+           (!durable || SyncFolder(OpenableFolder(journal)));
 }
 
-// The removal need not survive a power loss for the file's sake, but a safety file that came
-// back would offer old bytes as if a save had failed.
-bool DropSafetyFile(const std::string& safety, bool durable) {
-    return Remove(safety) && (!durable || SyncFolder(OpenableFolder(safety)));
+// The removal need not survive a power loss for the file's sake, but a journal that came back
+// would be measured against a file that moved on.
+bool DropJournal(const std::string& journal, bool durable) {
+    return Remove(journal) && (!durable || SyncFolder(OpenableFolder(journal)));
 }
 
 } // namespace
@@ -65,21 +70,38 @@ bool RewriteInPlace(const std::string& path, std::string_view bytes, bool durabl
     TLockedFile file(path);
     if (file.Fd() < 0)
         return false;
-    // Read under the lock: a saver that waited keeps the bytes of the one before it.
-    std::string old;
-    if (!ReadAll(file.Fd(), old))
+    // Read under the lock: a saver that waited keeps the bytes of the one before it, and a
+    // journal found now is a dead saver's, as a live one holds the lock.
+    std::string whole;
+    struct stat st {};
+    if (!ReadAll(file.Fd(), whole) || ::fstat(file.Fd(), &st) != 0)
         return false;
-    const std::string safety = SafetyName(path);
-    if (!KeepOldBytes(safety, old, durable))
+    const std::string journal = JournalName(path, st.st_dev, st.st_ino);
+    // A save cut off left part of its bytes in the file: the whole version its journal holds
+    // goes back first, so that this save too is measured against one whole version alone and
+    // never takes the half-written file for one.
+    std::string left;
+    TJournal before;
+    if (ReadWholeFile(journal, left) && ParseJournal(left, before) &&
+        MatchJournal(whole, before) == TJournalMatch::Cut) {
+        if (!OverwriteAll(file.Fd(), before.Whole, path) || !SyncData(file.Fd(), path))
+            return false;
+        whole = std::move(before.Whole);
+    }
+    if (!KeepJournal(journal, whole, bytes, durable))
         return false;
     const bool written =
         OverwriteAll(file.Fd(), bytes, path) && (!durable || SyncData(file.Fd(), path));
     const int error = written ? 0 : errno;
     const bool putBack =
-        !written && OverwriteAll(file.Fd(), old, path) && (!durable || SyncData(file.Fd(), path));
-    // Only when neither can be written does the safety file stay, as the one whole copy.
-    if (written || putBack)
-        DropSafetyFile(safety, durable);
+        !written && OverwriteAll(file.Fd(), whole, path) && (!durable || SyncData(file.Fd(), path));
+    // Only when neither can be written does the journal stay, as the one whole copy.
+    if (written || putBack) {
+        DropJournal(journal, durable);
+        // Leftovers of saves killed while the file or its journal were made anew.
+        SweepLeftovers(path);
+        SweepLeftovers(journal);
+    }
     const bool closed = file.Close();
     if (!written)
         return Fail(error);

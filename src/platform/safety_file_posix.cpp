@@ -3,15 +3,21 @@
 #include "platform/files.h"
 #include "platform/in_place.h"
 #include "platform/native_path.h"
+#include "platform/save_journal.h"
 #include "platform/scratch_file.h"
 #include "platform/write_io.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+using namespace write_io;
 
 // The document as the writer reaches it: through every link, as the system resolves them.
 std::string NativeDocument(const std::filesystem::path& path) {
@@ -22,37 +28,81 @@ std::string NativeDocument(const std::filesystem::path& path) {
     return native;
 }
 
+// What waits for a document: its journal, or a safety file of old beside it.
+struct TPending {
+    std::string Name;
+    // The version to give back.
+    std::string Whole;
+};
+
+// The document's bytes and identity, read under a shared lock: a save at work holds the
+// exclusive one, and its half-written file is not a cut save.
+bool ReadDocument(const std::string& document, std::string& bytes, struct stat& st) {
+    const int fd = ::open(document.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Without the lock (a file system that has none) the bytes are read all the same.
+    while (::flock(fd, LOCK_SH) != 0 && errno == EINTR)
+        continue;
+    const bool read = ::fstat(fd, &st) == 0 && ReadAll(fd, bytes);
+    ::close(fd);
+    return read;
+}
+
+// Finds what waits for the document; a journal it has moved past is removed on the way.
+bool FindPending(const std::string& document, TPending& pending) {
+    const int error = errno;
+    std::string content;
+    struct stat st {};
+    if (ReadDocument(document, content, st)) {
+        for (const std::string& name :
+             {JournalName(document, st.st_dev, st.st_ino), SafetyName(document)}) {
+            std::string bytes;
+            if (!ReadWholeFile(name, bytes))
+                continue;
+            TJournal journal;
+            if (!ParseJournal(bytes, journal)) {
+                // A safety file of old: its bytes alone are the version it kept.
+                pending = {name, std::move(bytes)};
+                errno = error;
+                return true;
+            }
+            if (MatchJournal(content, journal) == TJournalMatch::Cut) {
+                pending = {name, std::move(journal.Whole)};
+                errno = error;
+                return true;
+            }
+            // Whole, finished, or another file's: nothing to offer, and never again.
+            Remove(name);
+        }
+    }
+    errno = error;
+    return false;
+}
+
 } // namespace
 
 std::filesystem::path SafetyFilePath(const std::filesystem::path& path) {
-    if (!UsableName(path))
+    TPending pending;
+    if (!UsableName(path) || !FindPending(NativeDocument(path), pending))
         return {};
-    return write_io::SafetyName(NativeDocument(path));
+    return pending.Name;
 }
 
 bool HasSafetyFile(const std::filesystem::path& path) {
-    if (!UsableName(path))
-        return false;
-    struct stat st {};
-    return ::lstat(write_io::SafetyName(NativeDocument(path)).c_str(), &st) == 0 &&
-           S_ISREG(st.st_mode);
+    TPending pending;
+    return UsableName(path) && FindPending(NativeDocument(path), pending);
 }
 
 bool RestoreSafetyFile(const std::filesystem::path& path) {
     if (!UsableName(path))
         return UnusableName(path);
     const std::string document = NativeDocument(path);
-    const std::string safety = write_io::SafetyName(document);
-    std::string bytes;
-    if (!ReadWholeFile(safety, bytes))
-        return false;
-    // The safety file stays whole until the document holds its bytes again, so the bytes go in
-    // without a safety copy of what the document holds now; a document that is gone is made
-    // anew.
-    struct stat st {};
-    const bool restored = ::lstat(document.c_str(), &st) == 0 && S_ISREG(st.st_mode)
-                              ? write_io::OverwriteInPlace(document, bytes)
-                              : WriteWholeFileAtomic(document, bytes);
-    return restored && write_io::Remove(safety) &&
-           write_io::SyncFolder(write_io::OpenableFolder(safety));
+    TPending pending;
+    if (!FindPending(document, pending))
+        return Fail(ENOENT);
+    // The journal stays whole until the document holds its version again, so the bytes go in
+    // without a journal of what the document holds now.
+    return OverwriteInPlace(document, pending.Whole) && Remove(pending.Name) &&
+           SyncFolder(OpenableFolder(pending.Name));
 }

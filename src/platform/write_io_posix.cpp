@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <optional>
@@ -29,7 +30,10 @@ bool WriteAll(int fd, std::string_view bytes, const std::string& path) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+        const auto allowed = static_cast<std::size_t>(TakeWriteAllowance(left));
+        if (allowed == 0 && AtWriteCutPoint())
+            ::raise(SIGKILL);
+        const ssize_t n = ::write(fd, p, allowed);
         if (n < 0) {
             if (errno == EINTR)
                 continue;

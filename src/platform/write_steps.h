@@ -4,6 +4,8 @@
 // their order, stop a process in the middle of a save, or make a step fail as a sick disk would.
 // Nothing in the programs listens.
 
+#include <cstdint>
+
 enum class TWriteStep {
     Write,          // bytes go into a file: a new one, or the file itself when rewritten in place
     SyncFile,       // a file's bytes are forced to the disk
@@ -24,3 +26,14 @@ void SetWriteStepHook(TWriteStepHook hook);
 
 // For the writer: tells the hook, answers its errno value (0 without a hook).
 int AnnounceWriteStep(TWriteStep step, const char* path);
+
+// For tests, in a process of their own: once this many more bytes went into files, the process
+// is killed in the middle of the write, as a kill or a power loss would cut a save anywhere. 0
+// takes the cut point away.
+void SetWriteCutPoint(std::uint64_t bytes);
+
+// For the writer: how many of the bytes it is about to write it may write before the cut point
+// (all of them without one), which it then counts as written.
+std::uint64_t TakeWriteAllowance(std::uint64_t wanted);
+// For the writer, after a write that took all of its allowance: true when that was the cut point.
+bool AtWriteCutPoint();

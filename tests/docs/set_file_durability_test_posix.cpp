@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -80,8 +81,14 @@ protected:
         FFolder = fs::temp_directory_path() /
                   ("quastor-durability-" + std::to_string(std::random_device()()));
         fs::create_directories(FFolder);
+        // Journals of files rewritten in place go beside the test's folder, not into the home.
+        ::setenv("XDG_STATE_HOME", (FFolder.string() + "-state").c_str(), 1);
     }
-    void TearDown() override { fs::remove_all(FFolder); }
+    void TearDown() override {
+        ::unsetenv("XDG_STATE_HOME");
+        fs::remove_all(FFolder.string() + "-state");
+        fs::remove_all(FFolder);
+    }
 
     // The bytes a set file is saved as.
     std::string BytesOf(const TSetFile& setFile) const {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -60,8 +61,12 @@ protected:
         FRoot = fs::temp_directory_path() /
                 ("quastor-writer-" + std::to_string(device()) + std::to_string(device()));
         fs::create_directories(FRoot);
+        // Journals of files rewritten in place go beside the test's folder, not into the home.
+        ::setenv("XDG_STATE_HOME", (FRoot.string() + "-state").c_str(), 1);
     }
     void TearDown() override {
+        ::unsetenv("XDG_STATE_HOME");
+        fs::remove_all(FRoot.string() + "-state");
         if (FMounted)
             ::umount2(FRoot.c_str(), MNT_DETACH);
         std::error_code ignored;

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -70,14 +71,19 @@ protected:
         std::random_device device;
         FRoot = fs::temp_directory_path() / ("quastor-durable-" + std::to_string(device()));
         fs::create_directories(FRoot);
+        // Journals of files rewritten in place go beside the test's folder, not into the home.
+        ::setenv("XDG_STATE_HOME", State().c_str(), 1);
         Seen.clear();
         FailWith = 0;
         SetWriteStepHook(Record);
     }
     void TearDown() override {
         SetWriteStepHook(nullptr);
+        ::unsetenv("XDG_STATE_HOME");
+        fs::remove_all(State());
         fs::remove_all(FRoot);
     }
+    std::string State() const { return FRoot.string() + "-state"; }
     std::string Name(const std::string& leaf) const { return (FRoot / leaf).string(); }
     // The steps seen, without the look for leftovers a document save ends with.
     std::vector<TWriteStep> Steps() const {
@@ -229,16 +235,31 @@ TEST_F(DurableWriteTest, APageIsNeverWrittenThroughALinkAtItsOwnPath) {
     EXPECT_EQ(Bytes(FRoot / "real-site" / "link1.html"), "page");
 }
 
-// Kills a child in the middle of rewriting a hard-linked file in place, at the step given.
-void KillDuringRewrite(const fs::path& file, const std::string& bytes, TWriteStep at) {
+// Kills a child in the middle of rewriting a hard-linked file in place: at the nth time it meets
+// the step given (the file's own steps, or the journal's removal), or, for TWriteStep::Write with
+// a byte count, once that many bytes of that write went into the file.
+void KillDuringRewrite(const fs::path& file, const std::string& bytes, TWriteStep at,
+                       std::uint64_t after = 0, int nth = 1) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         static TWriteStep killAt;
+        static std::uint64_t cutAfter;
+        static int left;
         killAt = at;
+        cutAfter = after;
+        left = nth;
         SetWriteStepHook([](TWriteStep step, const char* path) {
-            if (step == killAt && std::string(path).ends_with(".vqk"))
-                ::raise(SIGKILL);
+            // The journal's removal, the last step, is told under the journal's name.
+            const std::string_view name = path;
+            if (step == killAt &&
+                (name.ends_with(".vqk") ||
+                 (step == TWriteStep::Remove && name.ends_with(".journal"))) &&
+                --left == 0) {
+                if (cutAfter == 0)
+                    ::raise(SIGKILL);
+                SetWriteCutPoint(cutAfter);
+            }
             return 0;
         });
         WriteWholeFileAtomic(file, bytes);
@@ -249,28 +270,118 @@ void KillDuringRewrite(const fs::path& file, const std::string& bytes, TWriteSte
     ASSERT_TRUE(WIFSIGNALED(status));
 }
 
-TEST_F(DurableWriteTest, ASafetyFileLeftByACutOffSaveIsFoundAndGivenBack) {
+TEST_F(DurableWriteTest, ACutOffSaveIsFoundThroughEveryNameAndGivenBack) {
     const fs::path file = FRoot / "doc.vqk";
     const std::string old(300000, 'o');
     Put(file, old);
-    fs::create_hard_link(file, FRoot / "other.vqk");
+    fs::create_directories(FRoot / "elsewhere");
+    fs::create_hard_link(file, FRoot / "elsewhere" / "other.vqk");
     EXPECT_FALSE(HasSafetyFile(Name("doc.vqk")));
     // Killed after the first part of the new bytes went into the file itself.
-    KillDuringRewrite(file, std::string(600000, 'n'), TWriteStep::SyncFile);
-    ASSERT_TRUE(HasSafetyFile(Name("doc.vqk")));
-    EXPECT_EQ(SafetyFilePath(Name("doc.vqk")), Name(".~doc.vqk.old"));
-    EXPECT_EQ(Bytes(FRoot / ".~doc.vqk.old"), old);
-    EXPECT_NE(Bytes(file), old);
+    KillDuringRewrite(file, std::string(600000, 'n'), TWriteStep::Write, 123457);
+    EXPECT_EQ(Bytes(file), std::string(123457, 'n') + std::string(300000 - 123457, 'o'));
+    // The other name, in another folder, finds the journal too, which is named by what the file
+    // is and kept in the user's state folder.
+    ASSERT_TRUE(HasSafetyFile(Name("elsewhere/other.vqk")));
+    const fs::path journal = SafetyFilePath(Name("elsewhere/other.vqk"));
+    EXPECT_EQ(journal.parent_path(), fs::path(State()) / "Vellumo" / "Quastor" / "journal");
+    EXPECT_EQ(SafetyFilePath(Name("doc.vqk")), journal);
 
-    // Through a link the document is the link's target, and so is its safety file.
+    // Through a link the document is the link's target, and so is its journal.
     fs::create_symlink("doc.vqk", FRoot / "shortcut.vqk");
     EXPECT_TRUE(HasSafetyFile(Name("shortcut.vqk")));
     ASSERT_TRUE(RestoreSafetyFile(Name("shortcut.vqk")));
     EXPECT_EQ(Bytes(file), old);
-    EXPECT_EQ(Bytes(FRoot / "other.vqk"), old);
+    EXPECT_EQ(Bytes(FRoot / "elsewhere" / "other.vqk"), old);
     EXPECT_EQ(fs::hard_link_count(file), 2u);
     EXPECT_FALSE(HasSafetyFile(Name("doc.vqk")));
-    EXPECT_EQ(Names(FRoot), (std::set<std::string>{"doc.vqk", "other.vqk", "shortcut.vqk"}));
+    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_EQ(Names(FRoot), (std::set<std::string>{"doc.vqk", "elsewhere", "shortcut.vqk"}));
+}
+
+// Saves in a row, each killed at a step of its own, then a save that finishes or an open: the
+// journal always holds the newest whole version, a question comes only about a file that holds
+// part of a save, and a journal the file has moved past never brings old bytes back.
+TEST_F(DurableWriteTest, AJournalKeepsTheNewestWholeVersionThroughSavesCutInARow) {
+    struct TKill {
+        TWriteStep Step;
+        // Bytes into the write, for a cut in the middle of one.
+        std::uint64_t After;
+        // A save that finds a cut file puts its whole version back first: its own bytes are
+        // its second write of the file.
+        int Nth;
+    };
+    const TKill cut{TWriteStep::Write, 120000, 1};
+    const TKill cutAfterPuttingBack{TWriteStep::Write, 70000, 2};
+    const TKill cutWhilePuttingBack{TWriteStep::Write, 50000, 1};
+    const TKill beforeWriting{TWriteStep::Write, 0, 1};
+    const TKill afterWriting{TWriteStep::Remove, 0, 1};
+    struct TCase {
+        const char* Title;
+        // Each save of versions b, c ... killed so.
+        std::vector<TKill> Kills;
+        // Whether the file holds part of a save afterwards, and the whole version then.
+        bool Pending;
+        char Whole;
+    };
+    const TCase cases[] = {
+        {"CutTwice", {cut, cutAfterPuttingBack}, true, 'a'},
+        {"CutThreeTimes", {cut, cutAfterPuttingBack, cutAfterPuttingBack}, true, 'a'},
+        {"CutWhilePuttingTheWholeVersionBack", {cut, cutWhilePuttingBack}, true, 'a'},
+        // Killed before the file was touched: nothing to ask, the journal is stale.
+        {"KilledBeforeWriting", {beforeWriting}, false, 'a'},
+        // Killed once the new bytes were in: the file is the newest whole version.
+        {"KilledAfterWriting", {afterWriting}, false, 'b'},
+        {"CutThenKilledAfterWriting", {cut, afterWriting}, false, 'c'},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Title);
+        fs::remove_all(FRoot);
+        fs::remove_all(State());
+        fs::create_directories(FRoot);
+        const fs::path file = FRoot / "doc.vqk";
+        Put(file, std::string(200000, 'a'));
+        fs::create_hard_link(file, FRoot / "other.vqk");
+        // Version b, c ... each longer than the one before, so a cut one keeps old bytes too.
+        const auto bytesOf = [](char version) {
+            return std::string(version == 'a' ? 200000 : 150000 + 100000 * (version - 'a'),
+                               version);
+        };
+        char version = 'a';
+        for (const TKill& kill : c.Kills) {
+            ++version;
+            KillDuringRewrite(file, bytesOf(version), kill.Step, kill.After, kill.Nth);
+        }
+        const std::string whole = bytesOf(c.Whole);
+        EXPECT_EQ(HasSafetyFile(Name("other.vqk")), c.Pending);
+        if (c.Pending) {
+            ASSERT_TRUE(RestoreSafetyFile(Name("other.vqk")));
+        }
+        EXPECT_EQ(Bytes(file), whole);
+        EXPECT_FALSE(HasSafetyFile(Name("doc.vqk")));
+        EXPECT_TRUE(fs::is_empty(fs::path(State()) / "Vellumo" / "Quastor" / "journal"));
+    }
+    // A save that finishes after a cut one leaves nothing to ask about through either name.
+    const fs::path file = FRoot / "doc.vqk";
+    KillDuringRewrite(file, std::string(500000, 'x'), TWriteStep::Write, 1000);
+    ASSERT_TRUE(HasSafetyFile(Name("doc.vqk")));
+    KillDuringRewrite(file, std::string(500000, 'y'), TWriteStep::Write, 1000, 2);
+    ASSERT_TRUE(HasSafetyFile(Name("other.vqk")));
+    ASSERT_TRUE(WriteWholeFileAtomic(Name("other.vqk"), "finished"));
+    EXPECT_FALSE(HasSafetyFile(Name("doc.vqk")));
+    EXPECT_EQ(Bytes(file), "finished");
+}
+
+// A safety file left beside a document by an earlier version of the system holds the old bytes
+// alone, and is still offered back.
+TEST_F(DurableWriteTest, ASafetyFileOfOldIsStillGivenBack) {
+    Put(FRoot / "doc.vqk", "half written");
+    Put(FRoot / ".~doc.vqk.old", "whole old bytes");
+    ASSERT_TRUE(HasSafetyFile(Name("doc.vqk")));
+    EXPECT_EQ(SafetyFilePath(Name("doc.vqk")), Name(".~doc.vqk.old"));
+    ASSERT_TRUE(RestoreSafetyFile(Name("doc.vqk")));
+    EXPECT_EQ(Bytes(FRoot / "doc.vqk"), "whole old bytes");
+    EXPECT_EQ(Names(FRoot), std::set<std::string>{"doc.vqk"});
 }
 
 TEST_F(DurableWriteTest, FoldersAreSyncedOnceEachAndEveryFileSystemOnce) {
