@@ -9,6 +9,7 @@
 #include "batch/stop_signals.h"
 #include "docs/text_files.h"
 #include "generate/engine.h"
+#include "generate/link_store.h"
 #include "generate/random.h"
 #include "generate/site.h"
 #include "generate/site_check.h"
