@@ -7,6 +7,7 @@
 #include "platform/casefold.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "platform/safety_file.h"
 #include "platform/system_error.h"
 #include "text/escape.h"
 #include "text/light_strings.h"
@@ -89,6 +90,19 @@ std::optional<std::string> NameOrNothing(const std::string& name) {
     return name;
 }
 
+// A file whose save was cut off holds part of it, which a run must never take for a list or a
+// library; the window offers the whole version back when it opens the file.
+bool RefuseCutSave(const std::filesystem::path& file, TJobLoad& load) {
+    if (!HasSafetyFile(file))
+        return false;
+    load.Error = Sjis("前回の保存が途中で止まったファイルです。ウィンドウで開くと、保存する前の"
+                      "内容に戻せます: ");
+    load.Error += FileNameMark;
+    load.ErrorFile = file;
+    load.Damaged = true;
+    return true;
+}
+
 } // namespace
 
 TGenerateInput TBatchJob::Input() const {
@@ -168,6 +182,8 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
         load.Error = Sjis("ファイルがありません: ");
         load.ErrorFile = options.File;
         return load;
+    } else if (RefuseCutSave(options.File, load)) {
+        return load;
     } else if (IsSetFileName(options.File)) {
         const TFileRead read = ReadSetFile(options.File, setFile);
         if (read.State == TReadState::OtherKey) {
@@ -199,6 +215,8 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
 
     const std::filesystem::path templatesFile =
         options.TemplatesFile.empty() ? TemplateFilePath() : options.TemplatesFile;
+    if (RefuseCutSave(templatesFile, load))
+        return load;
     TTemplateLibrary library;
     TFileRead problem;
     switch (library.Read(templatesFile, &problem)) {
