@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+// Which folder a site list's folder names, as the file system tells folders apart rather than as
+// the text spells it: two names reach one folder when they reach one identity, however they get
+// there (relative or absolute, "..", a linked parent, a linked folder, a bind mount).
+struct TFolderIdentity {
+    // The deepest folder of the path that exists (the folder itself when it does): device and
+    // file number here, volume serial number and file index on Windows. Zero when not even the
+    // root could be looked at.
+    std::uint64_t Device = 0;
+    std::uint64_t File = 0;
+    // The steps below it that do not exist yet, "." and ".." taken by their text, joined by the
+    // delimiter; empty when the folder exists. A folder made later along these steps gets the
+    // same identity from the same steps, so a name looked at before its folder is made and
+    // one looked at after agree as long as both look before it is made.
+    std::string Tail;
+    // What the deepest existing part is: a folder, or a file standing where a folder should.
+    bool AnchorIsFolder = false;
+
+    // The folder exists (and is a folder).
+    bool Exists() const { return Tail.empty() && AnchorIsFolder && (Device | File) != 0; }
+    // One text per identity, for hashing and comparing by SameFolderKey (the tail's letter case
+    // counts only where the file system tells it apart).
+    std::string Key() const;
+};
+
+bool SameFolder(const TFolderIdentity& a, const TFolderIdentity& b);
+std::size_t HashFolderIdentity(const TFolderIdentity& identity);
+
+// The identity of the folder (CP932), made absolute against the current folder (which is what
+// the system resolves a relative path against), then looked at: one look for a folder that
+// exists, and one for each missing step up to the deepest part that does.
+TFolderIdentity IdentifyFolder(std::string_view folder);
+
+// IdentifyFolder for the many folders of a site list: the parents looked at are remembered, so
+// the thousands of sites below one missing parent cost one look each. Nothing may be created
+// meanwhile, or what is remembered goes stale.
+class TFolderIdentifier {
+public:
+    TFolderIdentity Identify(std::string_view folder);
+
+    // A parent as it was found, with the path of the folder its identity rests on.
+    struct TParent {
+        TFolderIdentity Identity;
+        std::string Anchor;
+        bool TookBack = false;
+    };
+
+private:
+    std::string FCurrentFolder;
+    std::unordered_map<std::string, TParent> FParents;
+    std::string FPath;
+};
+
+// What the platform tells of one path (CP932), as the system resolves it; not for use outside
+// src/platform. False, with nothing set, when it cannot be looked at.
+bool LookAtPath(const std::string& path, std::uint64_t& device, std::uint64_t& file,
+                bool& isFolder);
+// The path made absolute the way the system would resolve it (CP932).
+std::string AbsoluteFolderPath(std::string_view folder, std::string& currentFolder);

@@ -1,0 +1,43 @@
+#include "platform/folder_identity.h"
+
+#include "platform/wide_path.h"
+
+#include <filesystem>
+#include <system_error>
+
+bool LookAtPath(const std::string& path, std::uint64_t& device, std::uint64_t& file,
+                bool& isFolder) {
+    const std::wstring wide = LongPath(path);
+    if (wide.empty())
+        return false;
+    // No access asked for: the handle only reads what the file system knows of the file. A
+    // folder needs the backup flag to be opened at all; a link is followed to what it leads to.
+    HANDLE handle =
+        ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+    ::CloseHandle(handle);
+    if (!known)
+        return false;
+    device = info.dwVolumeSerialNumber;
+    file = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+    isFolder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return true;
+}
+
+std::string AbsoluteFolderPath(std::string_view folder, std::string& currentFolder) {
+    // "C:name" and "\name" lean on the current folder too, each in its own way, which the
+    // system's own absolute form knows.
+    (void)currentFolder;
+    const std::wstring wide = WidePath(folder);
+    if (wide.empty())
+        return std::string(folder);
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(wide, error);
+    if (error)
+        return std::string(folder);
+    return NarrowText(absolute.wstring());
+}
