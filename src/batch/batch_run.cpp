@@ -48,6 +48,8 @@ std::vector<TCheckFinding> CheckJob(const TBatchJob& job) {
     input.LinksPerPage = job.Links;
     input.MemoryMode = job.Memory;
     input.RunningFolder = job.RunningFolder;
+    input.OutputStem = job.Stem;
+    input.PagesPerSite = job.Pages;
     return CheckSiteList(input);
 }
 

@@ -161,5 +161,20 @@ TFolderIdentity TFolderIdentifier::Identify(std::string_view folder) {
         return found;
     };
     const auto parentOf = [&cached](std::string& parent) { return cached(parent, cached); };
+    // Below a parent known to be missing (or a file) nothing is there to look at: a list's
+    // sites below folders not made yet cost no look but the first below each.
+    DropTrailingDelimiters(FPath);
+    const std::size_t cut = LastDelimiter(FPath);
+    if (cut != std::string::npos && FPath.size() > RootEnd(FPath)) {
+        const std::string_view step = std::string_view(FPath).substr(cut + 1);
+        FParentPath.assign(FPath, 0, std::max(cut, RootEnd(FPath)));
+        const auto known = FParents.find(FParentPath);
+        if (step != "." && step != ".." && known != FParents.end() &&
+            !known->second.Identity.Exists()) {
+            TFound found = known->second;
+            AddStep(found, step);
+            return Settle(std::move(found), parentOf).Identity;
+        }
+    }
     return Settle(FindPath(FPath, parentOf), parentOf).Identity;
 }

@@ -56,6 +56,7 @@ private:
     std::string FCurrentFolder;
     std::unordered_map<std::string, TParent> FParents;
     std::string FPath;
+    std::string FParentPath;
 };
 
 // What the platform tells of one path (CP932), as the system resolves it; not for use outside
