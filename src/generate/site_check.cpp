@@ -411,17 +411,15 @@ private:
         }
     }
 
-    // True when the folder is the running folder and what follows the placeholder.
-    bool ExpandFolder(std::string_view rawFolder, std::string& folder) const {
+    void ExpandFolder(std::string_view rawFolder, std::string& folder) const {
         folder.clear();
         // Nearly every folder is the placeholder and a plain name: no search is needed then.
         if (StartsWithTag(rawFolder) &&
             rawFolder.find('{', RunningFolderTag.size()) == std::string_view::npos) {
             folder.append(FInput.RunningFolder).append(rawFolder.substr(RunningFolderTag.size()));
-            return true;
+            return;
         }
         AppendReplaced(folder, rawFolder, RunningFolderTag, FInput.RunningFolder, true);
-        return false;
     }
 
     void CheckFolder(int index, const TFields& fields) {

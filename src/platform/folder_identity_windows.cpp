@@ -2,9 +2,6 @@
 
 #include "platform/wide_path.h"
 
-#include <filesystem>
-#include <system_error>
-
 bool LookAtPath(const std::string& path, std::uint64_t& device, std::uint64_t& file,
                 bool& isFolder) {
     const std::wstring wide = LongPath(path);
@@ -28,16 +25,12 @@ bool LookAtPath(const std::string& path, std::uint64_t& device, std::uint64_t& f
     return true;
 }
 
-std::string AbsoluteFolderPath(std::string_view folder, std::string& currentFolder) {
-    // "C:name" and "\name" lean on the current folder too, each in its own way, which the
-    // system's own absolute form knows.
-    (void)currentFolder;
-    const std::wstring wide = WidePath(folder);
-    if (wide.empty())
+std::string AbsoluteFolderPath(std::string_view folder, std::string& /*currentFolder*/) {
+    // The system's own absolute form, as every call that writes there takes it: "C:name" and
+    // "\name" lean on the current folder each in its own way, "." and ".." go by the text, and
+    // the dots and spaces a name ends in are dropped.
+    const std::wstring full = LongPath(folder);
+    if (full.empty())
         return std::string(folder);
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(wide, error);
-    if (error)
-        return std::string(folder);
-    return NarrowText(absolute.wstring());
+    return NarrowText(WithoutLongPrefix(full));
 }

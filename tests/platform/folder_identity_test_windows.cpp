@@ -27,6 +27,7 @@ TEST(FolderIdentityWindows, SpellingsOfOneFolderAreOneFolder) {
         {"OUT\\A", "out\\a", true},
         {"out\\x\\..\\a", "out\\a", true},
         {"out\\New\\", "out/new", true},
+        {"out\\new. ", "out\\new", true},
         {Sjis("out\\ソ表"), Sjis("out/ソ表\\"), true},
         {Sjis("out\\ソ"), "out\\" + Sjis("ソ").substr(0, 1), false},
         {"out\\a", "out\\b", false},
