@@ -469,7 +469,7 @@ private:
         for (int page = 1; page <= FInput.PagesPerSite; ++page) {
             FPage.resize(base);
             FPage.append(std::to_string(page)).append(".html");
-            const TPagePathProbe probe = ProbePagePath(FPage);
+            const TPagePathProbe probe = FIdentifier.LookAtPage(FPage);
             if (probe == TPagePathProbe::Writable)
                 continue;
             const std::string& text = probe == TPagePathProbe::Folder ? FTexts.PageIsFolder

@@ -82,11 +82,12 @@ void AddStep(TFound& found, std::string_view step) {
     tail.append(step);
 }
 
-template <class TParentOf> TFound FindPath(std::string& path, const TParentOf& parentOf) {
+template <class TParentOf>
+TFound FindPath(TPathLooker& looker, std::string& path, const TParentOf& parentOf) {
     DropTrailingDelimiters(path);
     TFound found;
     TFolderIdentity& identity = found.Identity;
-    if (LookAtPath(path, identity.Device, identity.File, identity.AnchorIsFolder)) {
+    if (looker.Look(path, identity.Device, identity.File, identity.AnchorIsFolder)) {
         found.Anchor = path;
         return found;
     }
@@ -104,17 +105,19 @@ template <class TParentOf> TFound FindPath(std::string& path, const TParentOf& p
 }
 
 // The found identity with the steps a ".." left looked at again: none of them is ".." any more.
-template <class TParentOf> TFound Settle(TFound found, const TParentOf& parentOf) {
+template <class TParentOf>
+TFound Settle(TPathLooker& looker, TFound found, const TParentOf& parentOf) {
     if (!found.TookBack || found.Identity.Tail.empty() || found.Anchor.empty())
         return found;
     std::string path = found.Anchor;
     AddTrailingPathDelimiter(path);
     path.append(found.Identity.Tail);
-    return FindPath(path, parentOf);
+    return FindPath(looker, path, parentOf);
 }
 
-TFound FindUncached(std::string& path) {
-    return FindPath(path, [](std::string& parent) { return FindUncached(parent); });
+TFound FindUncached(TPathLooker& looker, std::string& path) {
+    return FindPath(looker, path,
+                    [&looker](std::string& parent) { return FindUncached(looker, parent); });
 }
 
 } // namespace
@@ -143,8 +146,10 @@ std::size_t HashFolderIdentity(const TFolderIdentity& identity) {
 TFolderIdentity IdentifyFolder(std::string_view folder) {
     std::string currentFolder;
     std::string path = AbsoluteFolderPath(folder, currentFolder);
-    const auto parentOf = [](std::string& parent) { return FindUncached(parent); };
-    return Settle(FindPath(path, parentOf), parentOf).Identity;
+    // One look for a folder that exists: walking from its parent would cost another.
+    TPathLooker looker(false);
+    const auto parentOf = [&looker](std::string& parent) { return FindUncached(looker, parent); };
+    return Settle(looker, FindPath(looker, path, parentOf), parentOf).Identity;
 }
 
 TFolderIdentity TFolderIdentifier::Identify(std::string_view folder) {
@@ -156,7 +161,8 @@ TFolderIdentity TFolderIdentifier::Identify(std::string_view folder) {
         if (const auto known = FParents.find(parent); known != FParents.end())
             return known->second;
         std::string key = parent;
-        TFound found = FindPath(parent, [&self](std::string& above) { return self(above, self); });
+        TFound found =
+            FindPath(FLooker, parent, [&self](std::string& above) { return self(above, self); });
         FParents.emplace(std::move(key), found);
         return found;
     };
@@ -173,8 +179,8 @@ TFolderIdentity TFolderIdentifier::Identify(std::string_view folder) {
             !known->second.Identity.Exists()) {
             TFound found = known->second;
             AddStep(found, step);
-            return Settle(std::move(found), parentOf).Identity;
+            return Settle(FLooker, std::move(found), parentOf).Identity;
         }
     }
-    return Settle(FindPath(FPath, parentOf), parentOf).Identity;
+    return Settle(FLooker, FindPath(FLooker, FPath, parentOf), parentOf).Identity;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/folder_probe.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,9 +18,9 @@ struct TFolderIdentity {
     std::uint64_t Device = 0;
     std::uint64_t File = 0;
     // The steps below it that do not exist yet, "." and ".." taken by their text, joined by the
-    // delimiter; empty when the folder exists. A folder made later along these steps gets the
-    // same identity from the same steps, so a name looked at before its folder is made and
-    // one looked at after agree as long as both look before it is made.
+    // delimiter; empty when the folder exists. Two names of a missing folder agree while it is
+    // missing; once it is made it is known by its own numbers, so a caller that must agree
+    // across the making (the writers' routing) looks only at folders that exist.
     std::string Tail;
     // What the deepest existing part is: a folder, or a file standing where a folder should.
     bool AnchorIsFolder = false;
@@ -38,12 +40,38 @@ std::size_t HashFolderIdentity(const TFolderIdentity& identity);
 // exists, and one for each missing step up to the deepest part that does.
 TFolderIdentity IdentifyFolder(std::string_view folder);
 
+// Looks at paths (CP932) as the system resolves them. Near, it walks from the folder it looked
+// into last when a path lies below it: a list's sites come parent by parent, and a walk of a name
+// or two costs a fraction of one from the root.
+class TPathLooker {
+public:
+    explicit TPathLooker(bool near) : FNear(near) {}
+    ~TPathLooker();
+    TPathLooker(const TPathLooker&) = delete;
+    TPathLooker& operator=(const TPathLooker&) = delete;
+
+    // What the path leads to, links followed; false when it cannot be looked at.
+    bool Look(const std::string& path, std::uint64_t& device, std::uint64_t& file, bool& isFolder);
+    // What stands at a page's path, the page's own name not followed.
+    TPagePathProbe LookAtPage(const std::string& path);
+
+private:
+    const bool FNear;
+    // The folder walked from (native) and what the system holds of it open; unused on Windows.
+    std::string FFolder;
+    int FFolderFd = -1;
+    std::string FNative;
+};
+
 // IdentifyFolder for the many folders of a site list: the parents looked at are remembered, so
-// the thousands of sites below one missing parent cost one look each. Nothing may be created
-// meanwhile, or what is remembered goes stale.
+// the thousands of sites below one missing parent cost no look but the first, and the folders
+// below one that exists a short walk each. Nothing may be created meanwhile, or what is
+// remembered goes stale.
 class TFolderIdentifier {
 public:
     TFolderIdentity Identify(std::string_view folder);
+    // What stands at the path of a page, best below the folder identified last.
+    TPagePathProbe LookAtPage(const std::string& path) { return FLooker.LookAtPage(path); }
 
     // A parent as it was found, with the path of the folder its identity rests on.
     struct TParent {
@@ -53,15 +81,13 @@ public:
     };
 
 private:
+    TPathLooker FLooker{true};
     std::string FCurrentFolder;
     std::unordered_map<std::string, TParent> FParents;
     std::string FPath;
     std::string FParentPath;
 };
 
-// What the platform tells of one path (CP932), as the system resolves it; not for use outside
-// src/platform. False, with nothing set, when it cannot be looked at.
-bool LookAtPath(const std::string& path, std::uint64_t& device, std::uint64_t& file,
-                bool& isFolder);
-// The path made absolute the way the system would resolve it (CP932).
+// The path made absolute the way the system would resolve it (CP932); not for use outside
+// src/platform.
 std::string AbsoluteFolderPath(std::string_view folder, std::string& currentFolder);

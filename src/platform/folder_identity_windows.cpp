@@ -2,8 +2,12 @@
 
 #include "platform/wide_path.h"
 
-bool LookAtPath(const std::string& path, std::uint64_t& device, std::uint64_t& file,
-                bool& isFolder) {
+// Every look goes by the whole path: a handle held open would keep the folder from being
+// renamed or removed meanwhile.
+TPathLooker::~TPathLooker() = default;
+
+bool TPathLooker::Look(const std::string& path, std::uint64_t& device, std::uint64_t& file,
+                       bool& isFolder) {
     const std::wstring wide = LongPath(path);
     if (wide.empty())
         return false;
@@ -23,6 +27,21 @@ bool LookAtPath(const std::string& path, std::uint64_t& device, std::uint64_t& f
     file = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
     isFolder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     return true;
+}
+
+TPagePathProbe TPathLooker::LookAtPage(const std::string& path) {
+    const std::wstring wide = LongPath(path);
+    if (wide.empty())
+        return TPagePathProbe::NotAFile;
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    // Missing, or out of reach: the folder's own finding tells the rest.
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return TPagePathProbe::Writable;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return TPagePathProbe::Link;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return TPagePathProbe::Folder;
+    return TPagePathProbe::Writable;
 }
 
 std::string AbsoluteFolderPath(std::string_view folder, std::string& /*currentFolder*/) {

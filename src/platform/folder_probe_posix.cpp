@@ -16,18 +16,6 @@ TFolderProbe ProbeFolder(std::string_view folder) {
     return prober.Probe(folder);
 }
 
-TPagePathProbe ProbePagePath(std::string_view path) {
-    if (!UsablePath(path))
-        return TPagePathProbe::NotAFile;
-    struct stat st {};
-    // Missing, or out of reach: the folder's own finding tells the rest.
-    if (::lstat(NativePath(path).c_str(), &st) != 0 || S_ISREG(st.st_mode))
-        return TPagePathProbe::Writable;
-    if (S_ISLNK(st.st_mode))
-        return TPagePathProbe::Link;
-    return S_ISDIR(st.st_mode) ? TPagePathProbe::Folder : TPagePathProbe::NotAFile;
-}
-
 namespace {
 
 // Folded to 32 bits: an equal hash of another name only costs the look a listed parent spares.

@@ -9,21 +9,6 @@ TFolderProbe ProbeFolder(std::string_view folder) {
     return prober.Probe(folder);
 }
 
-TPagePathProbe ProbePagePath(std::string_view path) {
-    const std::wstring wide = LongPath(path);
-    if (wide.empty())
-        return TPagePathProbe::NotAFile;
-    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-    // Missing, or out of reach: the folder's own finding tells the rest.
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return TPagePathProbe::Writable;
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-        return TPagePathProbe::Link;
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return TPagePathProbe::Folder;
-    return TPagePathProbe::Writable;
-}
-
 namespace {
 
 constexpr DWORD Missing = INVALID_FILE_ATTRIBUTES;

@@ -71,8 +71,12 @@ TEST_F(FolderIdentityTest, SpellingsOfOneFolderAreOneFolder) {
         {"file/sub", "file//sub/", true},
         {"file/sub", "out/sub", false},
     };
+    // One identifier over the whole table too: it walks from the folders it met before.
+    TFolderIdentifier shared;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Folder + " ~ " + c.Like);
+        EXPECT_EQ(SameFolder(shared.Identify(Path(c.Folder)), shared.Identify(Path(c.Like))),
+                  c.Same);
         const TFolderIdentity one = IdentifyFolder(Path(c.Folder));
         const TFolderIdentity other = IdentifyFolder(Path(c.Like));
         EXPECT_EQ(SameFolder(one, other), c.Same);
@@ -101,6 +105,33 @@ TEST_F(FolderIdentityTest, TellsWhatStandsThere) {
     EXPECT_FALSE(blocked.AnchorIsFolder);
     EXPECT_EQ(blocked.Tail, "sub");
     EXPECT_FALSE(IdentifyFolder(Path("file")).Exists());
+}
+
+// What stands where a page goes, looked at from wherever the identifier last walked from.
+TEST_F(FolderIdentityTest, TellsWhatStandsAtAPagePath) {
+    fs::create_directories(FRoot / "out" / "a" / "p1.html");
+    fs::create_symlink(FRoot / "file", FRoot / "out" / "a" / "p2.html");
+    std::ofstream(FRoot / "out" / "a" / "p3.html") << "old page";
+    const struct {
+        std::string Page;
+        TPagePathProbe Expected;
+    } cases[] = {
+        {"out/a/p1.html", TPagePathProbe::Folder},
+        {"out//a/p1.html", TPagePathProbe::Folder},
+        {"a-link/p2.html", TPagePathProbe::Link},
+        {"out-link/a//p2.html", TPagePathProbe::Link},
+        {"out/a/p3.html", TPagePathProbe::Writable},
+        {"out/a/p4.html", TPagePathProbe::Writable},
+        {"out/missing/p1.html", TPagePathProbe::Writable},
+    };
+    for (const std::string walkedFrom : {"out/a", "out/b", "b", "out-link/a"}) {
+        TFolderIdentifier identifier;
+        identifier.Identify(Path(walkedFrom));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(walkedFrom + ": " + c.Page);
+            EXPECT_EQ(identifier.LookAtPage(Path(c.Page)), c.Expected);
+        }
+    }
 }
 
 TEST_F(FolderIdentityTest, ARelativeFolderIsTakenFromTheCurrentFolder) {
