@@ -177,7 +177,16 @@ TFolderIdentity TFolderIdentifier::Identify(std::string_view folder) {
         const auto known = FParents.find(FParentPath);
         if (step != "." && step != ".." && known != FParents.end() &&
             !known->second.Identity.Exists()) {
-            TFound found = known->second;
+            const TFound& parent = known->second;
+            // A plain step below a parent whose steps need no second look: only the tail grows.
+            if (!parent.TookBack) {
+                TFolderIdentity identity = parent.Identity;
+                if (!identity.Tail.empty())
+                    identity.Tail += PathDelim;
+                identity.Tail.append(step);
+                return identity;
+            }
+            TFound found = parent;
             AddStep(found, step);
             return Settle(FLooker, std::move(found), parentOf).Identity;
         }
