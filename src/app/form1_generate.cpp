@@ -51,6 +51,7 @@ bool TForm1::ConfirmChecksForRun() {
     const std::string siteList = edSiteList->Text();
     const std::string linkTemplate = edLinkTemplate->Text();
     const std::string pageTemplate = edPageTemplate->Text();
+    const std::string stem = edFileName->Text();
     TCheckInput input;
     input.SiteList = siteList;
     input.LinkTemplate = linkTemplate;
@@ -58,6 +59,8 @@ bool TForm1::ConfirmChecksForRun() {
     input.LinksPerPage = seLinkCounts->Value();
     input.MemoryMode = cbMemoryMode->Checked();
     input.RunningFolder = FRunningFolder;
+    input.OutputStem = stem;
+    input.PagesPerSite = seLinkPages->Value();
     const std::vector<TCheckFinding> findings = CheckSiteList(input);
     if (findings.empty()) {
         return true;

@@ -53,6 +53,8 @@ std::vector<TCheckFinding> CheckJob(const TBatchJob& job) {
     input.LinksPerPage = job.Links;
     input.MemoryMode = job.Memory;
     input.RunningFolder = job.RunningFolder;
+    input.OutputStem = job.Stem;
+    input.PagesPerSite = job.Pages;
     std::vector<TCheckFinding> findings = CheckSiteList(input);
     if (job.SiteList.empty())
         findings.push_back(

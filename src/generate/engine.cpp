@@ -7,6 +7,7 @@
 #include "generate/site_list.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
+#include "platform/folder_identity.h"
 #include "platform/folder_probe.h"
 #include "platform/system_error.h"
 #include "text/light_strings.h"
@@ -213,15 +214,24 @@ private:
         }
         FPath.assign(folder).append(FStem);
         const std::size_t base = FPath.size();
-        const std::size_t route = FWriters ? FWriters->RouteOf(folder) : 0;
+        std::size_t route = 0;
         for (int page = 1; page <= FInput.PagesPerSite; ++page) {
             const std::string_view text = FBuilder.Build(line, FRandom, ComingPages(line, page));
-            // The pages after the first are drawn only for a site whose folder is there; a
-            // writer thread tells that too late, so the builder makes sure of it itself.
-            if (FWriters && page == 1 && FInput.PagesPerSite > 1 &&
-                !DirectoryExists(Cp932Path(folder)) && !EnsureFolder(folder)) {
-                EndSite(line, &FSiteMessage, true);
-                return;
+            // With writer threads the builder makes the folder itself, after the first page is
+            // drawn as a single writer draws it: the pages after the first are drawn only for a
+            // site whose folder is there, which a writer would tell too late; and a folder is
+            // routed by what it is once made, so any spelling of it, made or not yet, goes to
+            // the writer that has its pages on their way.
+            if (FWriters && page == 1) {
+                TFolderIdentity identity = IdentifyFolder(folder);
+                if (!identity.Exists()) {
+                    if (!EnsureFolder(folder)) {
+                        EndSite(line, &FSiteMessage, true);
+                        return;
+                    }
+                    identity = IdentifyFolder(folder);
+                }
+                route = FWriters->RouteOf(identity);
             }
             FPath.resize(base);
             FPath.append(std::to_string(page)).append(".html");

@@ -2,7 +2,7 @@
 
 #include "docs/text_files.h"
 #include "platform/files.h"
-#include "platform/folder_names.h"
+#include "platform/folder_identity.h"
 
 #include <bit>
 #include <cerrno>
@@ -110,14 +110,8 @@ std::size_t TPageWriters::LeastBusyWriter() const {
     return best;
 }
 
-std::size_t TPageWriters::RouteOf(std::string_view folder) {
-    std::string_view key = folder;
-    if (!IsFolderKey(folder)) {
-        FFolderKey.clear();
-        AppendFolderKey(FFolderKey, folder);
-        key = FFolderKey;
-    }
-    return HashFolderKey(key) & (FRoutes.size() - 1);
+std::size_t TPageWriters::RouteOf(const TFolderIdentity& folder) const {
+    return HashFolderIdentity(folder) & (FRoutes.size() - 1);
 }
 
 void TPageWriters::Push(TQueue& queue, std::size_t item) {

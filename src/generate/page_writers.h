@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+struct TFolderIdentity;
+
 // One step of a run in file mode, in the order the run takes them: a page to write, or only
 // a message and what it means for the counts. The thread that builds the pages fills it; a
 // writer (or the builder itself) writes it; the builder then takes the outcome, in order.
@@ -54,12 +56,12 @@ struct TPageJob {
 
 // A few writer threads, each writing the pages it is handed in the order they come, while the
 // thread that builds pages goes on. A page goes to the writer that has pages of its folder on
-// their way, however the list spells the folder ("out/a", "out//a", "out/./a/"; letter case too
-// on Windows), so two pages that share a path are written in the order a single-threaded run
-// writes them; a folder with none on their way goes to the writer with the least to do, so that
-// no writer runs dry while the other still has a queue the builder must wait for. At most
-// Capacity steps, and pages of about ByteBudget bytes, are on their way at once, which bounds
-// the memory a run takes for them however large its pages are.
+// their way, however the list reaches the folder ("out/a", "out//a", "out/x/../a", a linked
+// parent or a linked folder; letter case too on Windows), so two pages that share a path are
+// written in the order a single-threaded run writes them; a folder with none on their way goes to
+// the writer with the least to do, so that no writer runs dry while the other still has a queue the
+// builder must wait for. At most Capacity steps, and pages of about ByteBudget bytes, are on their
+// way at once, which bounds the memory a run takes for them however large its pages are.
 class TPageWriters {
 public:
     TPageWriters(int writers, std::size_t capacity);
@@ -71,8 +73,9 @@ public:
     // The next free step, once one is: until then the outcomes of the earliest steps are
     // handed to done, in order. The step is the caller's until Submit.
     template <class TDone> TPageJob& Claim(TDone&& done);
-    // The route of a folder's pages, worked out once for all the pages of a site.
-    std::size_t RouteOf(std::string_view folder);
+    // The route of a folder's pages, worked out once for all the pages of a site from what the
+    // folder is once it exists (IdentifyFolder after it is made).
+    std::size_t RouteOf(const TFolderIdentity& folder) const;
     // Hands the step claimed last to a writer by its folder's route (a page) or straight back
     // (not a page).
     void Submit(TPageJob& job, std::size_t route);
@@ -138,8 +141,6 @@ private:
     std::atomic<std::size_t> FAwaited{NoSlot};
     // The bytes of the pages on their way, counted by the builder alone.
     std::size_t FBytes = 0;
-    // The folder's key, for a folder spelled otherwise than its key.
-    std::string FFolderKey;
     std::vector<TRoute> FRoutes;
 };
 

@@ -1,10 +1,13 @@
 #include "generate/site_check.h"
 
 #include "generate/earlier_equal.h"
+#include "generate/output_stem.h"
 #include "generate/site_list.h"
 #include "generate/url_key.h"
 #include "platform/casefold.h"
 #include "platform/cp932.h"
+#include "platform/files.h"
+#include "platform/folder_identity.h"
 #include "platform/folder_names.h"
 #include "platform/folder_probe.h"
 #include "text/mbstring.h"
@@ -55,6 +58,11 @@ struct TTexts {
     std::string NotCreatable = Sjis("フォルダを作成できません: ");
     std::string NotWritable = Sjis("フォルダに書き込めません: ");
     std::string SameFolder = Sjis(" と同じ書き出しフォルダのため、そのページを上書きします: ");
+    std::string PageIsFolder = Sjis("ページのパスがフォルダのため、このページは書き出せません: ");
+    std::string PageIsLink =
+        Sjis("ページのパスがシンボリックリンクのため、このページは書き出しません: ");
+    std::string PageIsNoFile =
+        Sjis("ページのパスが普通のファイルではないため、このページは書き出せません: ");
     std::string SameUrl = Sjis(" と同じ URL です: ");
     std::string SameName = Sjis(" と同じサイト名です (大文字小文字を除く): ");
     std::string Nul = Sjis("NUL バイト (0x00) があります: ここから後の行はリンク先に選ばれず、"
@@ -250,8 +258,7 @@ class TChecker {
 public:
     explicit TChecker(const TCheckInput& input)
         : FInput(input), FHasNul(input.SiteList.find('\0') != std::string_view::npos),
-          FRunningFolderLeadsKeys(input.RunningFolder.ends_with('/') &&
-                                  IsFolderKey(std::string(input.RunningFolder).append("x"))) {
+          FStem(OutputStemOf(input.OutputStem)) {
         // Room taken once, enough for lines of 16 bytes and more: arrays that grow by doubling
         // copy themselves and, for a moment, take room twice. Pages of the room that stay
         // unused cost no memory.
@@ -408,37 +415,20 @@ private:
         }
     }
 
-    // True when the folder is the running folder and what follows the placeholder.
-    bool ExpandFolder(std::string_view rawFolder, std::string& folder) const {
+    void ExpandFolder(std::string_view rawFolder, std::string& folder) const {
         folder.clear();
         // Nearly every folder is the placeholder and a plain name: no search is needed then.
         if (StartsWithTag(rawFolder) &&
             rawFolder.find('{', RunningFolderTag.size()) == std::string_view::npos) {
             folder.append(FInput.RunningFolder).append(rawFolder.substr(RunningFolderTag.size()));
-            return true;
+            return;
         }
         AppendReplaced(folder, rawFolder, RunningFolderTag, FInput.RunningFolder, true);
-        return false;
-    }
-
-    // The key of the folder ExpandFolder made. Below a running folder that is a key with a
-    // delimiter after it, a folder is its own key when what follows is one and no delimiter
-    // starts it: the long running folder needs no look on every line.
-    std::string_view FolderKeyOf(const std::string& folder, bool belowRunningFolder) {
-        const std::string_view below =
-            std::string_view(folder).substr(belowRunningFolder ? FInput.RunningFolder.size() : 0);
-        if (belowRunningFolder && FRunningFolderLeadsKeys
-                ? !below.starts_with('/') && IsFolderKey(below)
-                : IsFolderKey(folder))
-            return folder;
-        FKey.clear();
-        AppendFolderKey(FKey, folder);
-        return FKey;
     }
 
     void CheckFolder(int index, const TFields& fields) {
         const int line = index + 1;
-        const bool belowRunningFolder = ExpandFolder(fields.RawFolder, FFolder);
+        ExpandFolder(fields.RawFolder, FFolder);
         if (FFolder.empty()) {
             Add(line, fields.FolderColumn, Folder, TCheckSeverity::Error, FTexts.NoFolder);
             FFolders.push_back(0);
@@ -453,7 +443,11 @@ private:
             Add(line, fields.FolderColumn, Folder, TCheckSeverity::Warning,
                 FTexts.Relative + FCurrentFolder + FFolder);
         }
-        FFolders.push_back(LineKeyHash(HashFolderKey(FolderKeyOf(FFolder, belowRunningFolder))));
+        const TFolderIdentity identity = FIdentifier.Identify(FFolder);
+        FFolders.push_back(LineKeyHash(HashFolderIdentity(identity)));
+        // Only a folder that exists can hold what stands in a page's way.
+        if (identity.Exists())
+            CheckPagePaths(line, fields.FolderColumn);
         switch (FProber.Probe(FFolder)) {
         case TFolderProbe::NotCreatable:
             Add(line, fields.FolderColumn, Folder, TCheckSeverity::Error,
@@ -466,6 +460,26 @@ private:
         case TFolderProbe::Writable:
         case TFolderProbe::Creatable:
             break;
+        }
+    }
+
+    // The run writes over a plain file at a page's path, and fails (or refuses) the page on
+    // anything else.
+    void CheckPagePaths(int line, int column) {
+        FPage.assign(FFolder);
+        AddTrailingPathDelimiter(FPage);
+        FPage.append(FStem);
+        const std::size_t base = FPage.size();
+        for (int page = 1; page <= FInput.PagesPerSite; ++page) {
+            FPage.resize(base);
+            FPage.append(std::to_string(page)).append(".html");
+            const TPagePathProbe probe = FIdentifier.LookAtPage(FPage);
+            if (probe == TPagePathProbe::Writable)
+                continue;
+            const std::string& text = probe == TPagePathProbe::Folder ? FTexts.PageIsFolder
+                                      : probe == TPagePathProbe::Link ? FTexts.PageIsLink
+                                                                      : FTexts.PageIsNoFile;
+            Add(line, column, Folder, TCheckSeverity::Error, text + FPage);
         }
     }
 
@@ -493,10 +507,8 @@ private:
                  FFolders,
                  [&](int i) {
                      std::string folder;
-                     std::string key;
                      ExpandFolder(fieldsOf(i).RawFolder, folder);
-                     AppendFolderKey(key, folder);
-                     return key;
+                     return FIdentifier.Identify(folder).Key();
                  },
                  SameFolderKey, FSearchRoom)) {
             const TFields fields = fieldsOf(index);
@@ -519,14 +531,14 @@ private:
 
     const TCheckInput& FInput;
     const bool FHasNul;
-    // The running folder is a key with a delimiter after it (see FolderKeyOf).
-    const bool FRunningFolderLeadsKeys;
+    const std::string FStem;
     TLineStarts FLineStarts;
     int FNamelessLines = 0;
     // Each line repeating an earlier line's name, with the first line of that name.
     std::vector<std::pair<int, int>> FNameRepeats;
     TTexts FTexts;
     TFolderProber FProber;
+    TFolderIdentifier FIdentifier;
     std::vector<TRankedFinding> FFindings;
     // Each line's key hashes (LineKeyHash, 0 for none); no folders in memory mode.
     std::vector<std::uint32_t> FFolders;
@@ -540,6 +552,7 @@ private:
     // Buffers kept from line to line.
     std::string FFolder;
     std::string FKey;
+    std::string FPage;
 };
 
 } // namespace

@@ -16,6 +16,10 @@ struct TCheckInput {
     bool MemoryMode = false;
     // Ends in the path delimiter.
     std::string_view RunningFolder;
+    // The pages a run writes into each folder, named as it names them (OutputStemOf): where a
+    // folder exists, what stands at their paths is looked at too.
+    std::string_view OutputStem;
+    int PagesPerSite = 1;
 };
 
 enum class TCheckSeverity {

@@ -22,6 +22,12 @@ enum class TFolderProbe {
 
 TFolderProbe ProbeFolder(std::string_view folder);
 
+// What stands at a page's path (CP932), as writing the page there would meet it: nothing, or a
+// plain file the page replaces; or what fails the page: a folder, a symbolic link (a page is
+// never written through one), anything else that is no plain file.
+// TPathLooker (folder_identity.h) looks.
+enum class TPagePathProbe { Writable, Folder, Link, NotAFile };
+
 // ProbeFolder for many folders, as a site-list check asks. A system call costs more than all
 // the rest of checking a line, so each parent folder is looked at once and remembered, with the
 // names it holds once it has two folders of the list below it: a folder missing from its

@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "3 行目: エラー: 空行です"},
         TExitCase{"PageCannotBeWritten",
                   Sites(4) + "X,http://x.jp/,,{$RunningFolder}blocked\r\n",
-                  {"--running-folder", "{out}"},
+                  {"--force", "--running-folder", "{out}"},
                   1,
                   "blocked/link1.html] 指定されたパスはフォルダーです。\n"},
         TExitCase{"SiteWithoutFolderSkipped",

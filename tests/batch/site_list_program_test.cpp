@@ -132,4 +132,24 @@ TEST_F(BatchProgramTest, AFolderGivenAsTheFileIsCalledAFolder) {
                            FRoot.string() + "\n");
 }
 
+// The check looks where the run will write: the pages named by the set file's stem, as many as
+// its pages per site; the run then fails the page the check called an error, and only it.
+TEST_F(BatchProgramTest, TheCheckFindsWhatStandsWhereThePagesGo) {
+    fs::create_directories(FRoot / "out" / "s2" / "page2.html");
+    const std::string set = WriteSet("s.vqk", Set(Sites(4)));
+    const TProgramRun check = Run({"--check", "--running-folder", Folder("out"), set});
+    EXPECT_NE(check.Err.find("2 行目"), std::string::npos) << check.Err;
+    EXPECT_NE(check.Err.find("エラー: ページのパスがフォルダのため、このページは書き出せません: " +
+                             Folder("out") + "s2/page2.html"),
+              std::string::npos)
+        << check.Err;
+    EXPECT_EQ(check.Err.find("警告"), std::string::npos) << check.Err;
+    EXPECT_NE(check.Out.find("チェック結果: エラー 1 件"), std::string::npos) << check.Out;
+
+    const TProgramRun run = Run({"--force", "--running-folder", Folder("out"), set});
+    EXPECT_NE(run.Out.find("書き出し 7 ページ"), std::string::npos) << run.Out;
+    EXPECT_TRUE(fs::is_directory(FRoot / "out" / "s2" / "page2.html"));
+    EXPECT_EQ(Files(Folder("out")).size(), 7u);
+}
+
 } // namespace

@@ -28,19 +28,23 @@ void PrintTo(const TStreamCase& c, std::ostream* os) {
 class BatchStreamTest : public BatchProgramTest,
                         public ::testing::WithParamInterface<TStreamCase> {};
 
-// One page of the five cannot be written, as its path is a folder: its failure and reason reach
-// standard error however quiet the run, and standard error holds nothing else.
+// One page of the five cannot be written, as its path is a folder: the check calls it an error
+// first (the run is forced past it), then the failure and its reason reach standard error however
+// quiet the run, and standard error holds nothing else.
 TEST_P(BatchStreamTest, SummaryOnOutputProblemsOnErrorWhateverTheVerbosity) {
     const TStreamCase& c = GetParam();
     fs::create_directories(FRoot / "out" / "s5" / "link1.html");
     std::vector<std::string> args = c.Args;
-    args.insert(args.end(),
-                {"--seed", "7", "--running-folder", Folder("out"), WriteList("l.txt", Sites(5))});
+    args.insert(args.end(), {"--force", "--seed", "7", "--running-folder", Folder("out"),
+                             WriteList("l.txt", Sites(5))});
     const TProgramRun run = Run(args);
     EXPECT_EQ(run.Exit, 1);
     EXPECT_TRUE(std::regex_match(run.Out, std::regex(c.Out))) << run.Out;
-    EXPECT_EQ(run.Err,
-              FailureLine + Folder("out") + "s5/link1.html] 指定されたパスはフォルダーです。\n");
+    const std::string finding = "5 行目 37 バイト目: エラー: ページのパスがフォルダのため、"
+                                "このページは書き出せません: " +
+                                Folder("out") + "s5/link1.html\n";
+    EXPECT_EQ(run.Err, finding + "チェック結果: エラー 1 件、警告 0 件\n" + FailureLine +
+                           Folder("out") + "s5/link1.html] 指定されたパスはフォルダーです。\n");
     EXPECT_EQ(Files(Folder("out")).size(), 4u);
 }
 

@@ -163,9 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
         TCheckCase{"FolderInOtherCase",
                    "A,a,,{$RunningFolder}out/Site\r\nB,b,,{$RunningFolder}OUT/site\r\n",
                    FolderInOtherCase},
-        TCheckCase{"DotDotIsAnotherFolder",
+        // The run makes out/x on its way, and out/x/.. is out.
+        TCheckCase{"DotDotOverAMissingFolderIsTheSameFolder",
                    "A,a,,{$RunningFolder}out/a\r\nB,b,,{$RunningFolder}out/x/../a\r\n",
-                   {}},
+                   {"2:E"}},
         TCheckCase{"FolderWithLeadingSpace",
                    Abc + "D,http://d.jp/,, {$RunningFolder}D\r\n",
                    {"4:W@17", "4:W@17"}},
