@@ -43,8 +43,11 @@ TEST_P(BatchStreamTest, SummaryOnOutputProblemsOnErrorWhateverTheVerbosity) {
     const std::string finding = "5 行目 37 バイト目: エラー: ページのパスがフォルダのため、"
                                 "このページは書き出せません: " +
                                 Folder("out") + "s5/link1.html\n";
-    EXPECT_EQ(run.Err, finding + "チェック結果: エラー 1 件、警告 0 件\n" + FailureLine +
-                           Folder("out") + "s5/link1.html] 指定されたパスはフォルダーです。\n");
+    // Quiet, the errors alone: the finding, not the count of findings.
+    const bool quiet = std::string_view(c.Name).starts_with("Quiet");
+    EXPECT_EQ(run.Err, finding + (quiet ? "" : "チェック結果: エラー 1 件、警告 0 件\n") +
+                           FailureLine + Folder("out") +
+                           "s5/link1.html] 指定されたパスはフォルダーです。\n");
     EXPECT_EQ(Files(Folder("out")).size(), 4u);
 }
 

@@ -3,10 +3,10 @@
 // lists reach folders through symbolic links, and a relative folder through the current one.
 
 #include "generate/engine.h"
+#include "generate/link_store.h"
 #include "generate/site_check.h"
 #include "platform/cp932.h"
 #include "test_support.h"
-#include "text/light_strings.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ protected:
         input.RunningFolder = Root;
         input.Jobs = jobs;
         TXoshiroRandom random(7);
-        TLightStrings store("=");
+        TLinkStore store;
         TRunOutcome outcome;
         GenerateLinkPages(
             input, random, store,
