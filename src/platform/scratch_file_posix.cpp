@@ -171,7 +171,12 @@ TNewFile::~TNewFile() {
 bool TNewFile::Create(const std::string& target, mode_t mode) {
     FTarget = &target;
     if (LinkWay.load(std::memory_order_relaxed) != NoUnnamedFiles) {
-        FFd = ::open(OpenableFolder(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+        // Kept from call to call: a run makes every page here, and then allocates nothing.
+        thread_local std::string folder;
+        const std::size_t length = FolderLength(target);
+        folder.assign(length == 0 ? std::string_view(".")
+                                  : std::string_view(target).substr(0, length));
+        FFd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
         if (FFd >= 0) {
             FUnnamed = true;
             return true;
