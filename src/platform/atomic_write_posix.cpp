@@ -1,11 +1,12 @@
 // The whole-file writer: a save that never leaves half a file and keeps what the file is (a link
-// stays a link, hard links stay linked, mode, owner and group stay, a file the user may not
-// write is not written). A user's document is also durable; a page is not, and is never written
-// through a link standing at its own path.
+// stays a link, a document's hard links stay linked, mode, owner and group stay, a file the user
+// may not write is not written). A user's document is also durable; a page is not, is never written
+// through a link standing at its own path, and replaces rather than rewrites a hard-linked file.
 
 #include "platform/files.h"
 #include "platform/in_place.h"
 #include "platform/native_path.h"
+#include "platform/page_leftovers.h"
 #include "platform/scratch_file.h"
 #include "platform/write_io.h"
 
@@ -28,7 +29,8 @@ enum class TKind {
     // A user's document: its bytes reach the disk before the rename, the rename before the
     // answer, and a new one is never seen half written.
     Document,
-    // Made again by the next run: no syncs, and a new page is written straight under its name.
+    // Made again by the next run: no syncs, but never seen half written either, and never
+    // rewritten in place.
     Page,
 };
 
@@ -51,26 +53,26 @@ bool MayWrite(const std::string& path, const struct stat& st, uid_t euid) {
     return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-// A page that is not there yet has no content to lose: it is written in place, which costs the
-// least. The exclusive create refuses whatever appeared in the meantime, a link included.
+// A new page appears under its name only whole, as a replaced one does: made without a name, it
+// takes the page's in one link, which like an exclusive create refuses whatever appeared there
+// meanwhile, a link included. A kill at any moment leaves no page rather than half of one. No
+// sync: the next run makes the page again.
 std::optional<bool> WriteNewPage(const std::string& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    TNewFile file;
+    if (!file.Create(path, 0666))
+        return false;
+    // A file system without unnamed files made it under a temporary name, as a killed run's may
+    // have been.
+    if (file.Named())
+        SweepPageFolderOnce(path);
+    if (!file.Write(bytes))
+        return false;
+    if (!file.PlaceNew(path)) {
         if (errno == EEXIST)
             return std::nullopt;
         return false;
     }
-    if (!WriteAll(fd, bytes, path)) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(path.c_str());
-        return Fail(error);
-    }
-    if (::close(fd) == 0)
-        return true;
-    const int error = errno;
-    ::unlink(path.c_str());
-    return Fail(error);
+    return true;
 }
 
 // A new document appears under its name only whole and on the disk: a kill while it is being
@@ -89,7 +91,9 @@ std::optional<bool> WriteNewDocument(const std::string& path, std::string_view b
 }
 
 // The target exists and is not a link: replace it by a new file renamed over it, which gets its
-// mode, owner and group; where that cannot keep what the file is, rewrite it in place.
+// mode, owner and group; where that cannot keep what the file is, rewrite it in place. A page with
+// other names is replaced all the same: they are a snapshot of an earlier run (cp -al, rsync
+// --link-dest), which keeps its bytes, where a document's other names are the same document.
 bool ReplaceFile(const std::string& path, const struct stat& st, std::string_view bytes,
                  TKind kind) {
     // A folder, a device or a pipe is never turned into a plain file.
@@ -99,13 +103,16 @@ bool ReplaceFile(const std::string& path, const struct stat& st, std::string_vie
     if (!MayWrite(path, st, euid))
         return false;
     const bool durable = kind == TKind::Document;
-    if (st.st_nlink > 1)
+    if (durable && st.st_nlink > 1)
         return RewriteInPlace(path, bytes, durable);
+    // A killed run may have left temporary files beside the pages it replaced.
+    if (!durable)
+        SweepPageFolderOnce(path);
     // Never wider than the old file's permissions, not even while the new bytes go in.
     const mode_t mode = st.st_mode & 07777;
     {
         TNewFile file;
-        if (!file.Create(path, mode & 0777, durable ? TScratchUse::Document : TScratchUse::Page))
+        if (!file.Create(path, mode & 0777))
             return false;
         bool kept = true;
         // Changing the owner clears the set-id bits, so it comes before the mode.
@@ -118,8 +125,8 @@ bool ReplaceFile(const std::string& path, const struct stat& st, std::string_vie
                 return false;
             if (!durable)
                 return true;
-            // Leftovers of saves killed while their file had a name; a page finds its own
-            // when it needs the name.
+            // Leftovers of saves killed while their file had a name; a page's are swept with
+            // its folder's.
             SweepLeftovers(path);
             return SyncFolder(OpenableFolder(path));
         }

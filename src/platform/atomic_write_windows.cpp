@@ -1,7 +1,8 @@
 // The whole-file writer: a save that never leaves half a file and keeps what the file is (its
 // attributes, its access list, its creation time); a file marked read-only is not written. A
 // user's document is also durable; a page is not, and is never written through a link standing
-// at its own path.
+// at its own path. Nothing is ever rewritten in place: a file with other hard links is replaced
+// like any other, so those names keep the old bytes (for a page, a snapshot of an earlier run).
 //
 // Windows has no call that puts a folder's entries on the disk. What stands for it: the new
 // file's bytes are flushed before it takes the name, and the name is taken by ReplaceFileW or
@@ -31,7 +32,7 @@ enum class TKind {
     // A user's document: its bytes reach the disk before it takes the name, and a new one is
     // never seen half written.
     Document,
-    // Made again by the next run: no flush, and a new page is written straight under its name.
+    // Made again by the next run: no flush, but never seen half written either.
     Page,
 };
 
@@ -210,24 +211,14 @@ DWORD KeptAttributes(DWORD old) {
     return kept | FILE_ATTRIBUTE_ARCHIVE;
 }
 
-// A page that is not there yet has no content to lose: it is written in place, which costs the
-// least. The exclusive create refuses whatever appeared meanwhile, a link included. Answers
+// A new page appears under its name only whole, as a replaced one does: written under its
+// temporary name, then moved to its own, which the move refuses to take when a file appeared
+// there meanwhile (a link included). A run killed while writing leaves no page cut short. Answers
 // with errno EEXIST when the name was taken.
 bool WriteNewPage(const std::wstring& target, std::string_view bytes) {
-    const HANDLE file = ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return FailWithLastError();
-    bool written = WriteAll(file, bytes, target);
-    int error = errno;
-    if (!::CloseHandle(file) && written) {
-        written = false;
-        error = ErrnoFromWindowsError(::GetLastError());
-    }
-    if (written)
-        return true;
-    ::DeleteFileW(target.c_str());
-    return Fail(error);
+    TNewFile file;
+    return file.Create(target, FILE_ATTRIBUTE_NORMAL) && file.Write(bytes, target) &&
+           file.PlaceNew(target, TKind::Page);
 }
 
 // A new document appears under its name only whole and on the disk. Answers with errno EEXIST

@@ -77,8 +77,11 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 bool WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 // Saves a generated page, named by its CP932 path, the same way without the syncs (a page can be
 // made again; a run that wants its pages on the disk syncs their folders once at its end, see
-// folder_sync.h) and writes a page that is not there yet straight under its name. A symbolic link
-// standing at the page's own path is refused (ELOOP) and the file it points to left alone; links
-// among the folders of the path are followed. On Windows any reparse point at the page's own path
-// (a symbolic link, a junction) is refused so.
+// folder_sync.h). A new page too is written whole before it takes its name, so a run killed at
+// any moment leaves each page absent, old or whole and new. A page with other hard links is
+// replaced, not rewritten in place: the other names (a snapshot of an earlier run) keep their
+// bytes. The temporary files a killed run left in a folder are removed by the next run that
+// replaces a page there. A symbolic link standing at the page's own path is refused (ELOOP) and
+// the file it points to left alone; links among the folders of the path are followed. On Windows
+// any reparse point at the page's own path (a symbolic link, a junction) is refused so.
 bool WritePageFile(std::string_view path, std::string_view bytes);

@@ -5,11 +5,10 @@
 //
 // Where the file system allows, the file is made without a name and named only just before the
 // rename, so a process killed while writing leaves nothing. Elsewhere it is made under the
-// writer's temporary name for the target. Either way a named one (a page's excepted) is locked
-// (flock) by its writer for as long as it has that name: a later save of the same target recognises
-// an unlocked one as a leftover of a writer that died, and removes it; a locked one is another save
-// at work and is left alone. A page's, never locked, counts as a leftover only once it has gone a
-// minute unwritten.
+// writer's temporary name for the target. Either way a named one is locked (flock) by its writer
+// for as long as it has that name: a later save recognises an unlocked one as a leftover of a
+// writer that died, and removes it, whatever its age; a locked one is another save at work and is
+// left alone.
 
 #include <string>
 #include <string_view>
@@ -34,7 +33,9 @@ inline std::string SafetyName(const std::string& target) {
 // Removes the writer's temporary files of the target that no save holds.
 void SweepLeftovers(const std::string& target);
 
-enum class TScratchUse { Document, Page };
+// The same for the temporary files of every target in the folder (a path ending in '/', or empty
+// for the current folder), found in one read of the folder.
+void SweepFolderLeftovers(const std::string& folder);
 
 class TNewFile {
 public:
@@ -44,10 +45,10 @@ public:
     // A file never put in place is closed and removed.
     ~TNewFile();
 
-    // A page, made again by the next run, takes the cheapest safe form: a plain temporary name
-    // and no lock (see CreatePlain); everything else is made as described above.
-    bool Create(const std::string& target, mode_t mode, TScratchUse use = TScratchUse::Document);
+    bool Create(const std::string& target, mode_t mode);
     int Fd() const { return FFd; }
+    // Made under a temporary name, where the file system has no files without one.
+    bool Named() const { return !FName.empty(); }
     bool Write(std::string_view bytes);
     bool Sync();
     // Takes the place of the existing target.
@@ -56,7 +57,6 @@ public:
     bool PlaceNew(const std::string& target);
 
 private:
-    bool CreatePlain(const std::string& target, mode_t mode);
     bool Name(const std::string& target);
     bool CopyToNamed(const std::string& target);
     bool Close();

@@ -6,8 +6,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,9 +21,6 @@ namespace {
 constexpr std::size_t NameMax = 255;
 // Saves of one target at the same moment; more than this many fail rather than guess.
 constexpr int MaxSlots = 16;
-// How long a page's temporary file must have gone unwritten to be taken for a leftover: far
-// longer than any page takes to write.
-constexpr std::time_t StaleAfterSeconds = 60;
 
 std::string Hex(std::uint64_t value) {
     char text[17];
@@ -141,6 +139,25 @@ void SweepLeftovers(const std::string& target) {
     }
 }
 
+void SweepFolderLeftovers(const std::string& folder) {
+    DIR* const entries = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (entries == nullptr)
+        return;
+    std::string name;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view leaf = entry->d_name;
+        // Only the writer's own temporary files; a safety file (".old") keeps old bytes that may
+        // be the one whole copy left.
+        if (!leaf.starts_with(".~") || !leaf.ends_with(".tmp"))
+            continue;
+        if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN)
+            continue;
+        name.assign(folder).append(leaf);
+        ClearLeftover(name);
+    }
+    ::closedir(entries);
+}
+
 TNewFile::~TNewFile() {
     // The reason of the failure that left the file unplaced must reach the caller.
     const int error = errno;
@@ -151,12 +168,15 @@ TNewFile::~TNewFile() {
     errno = error;
 }
 
-bool TNewFile::Create(const std::string& target, mode_t mode, TScratchUse use) {
+bool TNewFile::Create(const std::string& target, mode_t mode) {
     FTarget = &target;
-    if (use == TScratchUse::Page)
-        return CreatePlain(target, mode);
     if (LinkWay.load(std::memory_order_relaxed) != NoUnnamedFiles) {
-        FFd = ::open(OpenableFolder(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+        // Kept from call to call: a run makes every page here, and then allocates nothing.
+        thread_local std::string folder;
+        const std::size_t length = FolderLength(target);
+        folder.assign(length == 0 ? std::string_view(".")
+                                  : std::string_view(target).substr(0, length));
+        FFd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
         if (FFd >= 0) {
             FUnnamed = true;
             return true;
@@ -189,46 +209,6 @@ bool TNewFile::Create(const std::string& target, mode_t mode, TScratchUse use) {
                 return true;
             }
             ::close(fd);
-        }
-    }
-    return Fail(EBUSY);
-}
-
-namespace {
-
-// A page's temporary file carries no lock to tell a live writer's from a dead one's, so only one
-// left untouched for a while counts as a killed run's: a file another run is writing this very
-// moment is never removed (that run would then put a half page in place), it only sends this
-// writer to the next name.
-bool ClearStaleLeftover(const std::string& name) {
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) != 0)
-        return errno == ENOENT;
-    if (!S_ISREG(st.st_mode) || std::time(nullptr) - st.st_mtime < StaleAfterSeconds)
-        return false;
-    return ::unlink(name.c_str()) == 0 || errno == ENOENT;
-}
-
-} // namespace
-
-// The cheapest safe new file: one create under the temporary name, no lock.
-bool TNewFile::CreatePlain(const std::string& target, mode_t mode) {
-    thread_local std::string name;
-    for (int slot = 0; slot < MaxSlots; ++slot) {
-        ScratchNameInto(name, target, slot, ".tmp");
-        if (!Allowed(TWriteStep::Name, name))
-            return false;
-        for (int tries = 0; tries < 4; ++tries) {
-            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (fd >= 0) {
-                FFd = fd;
-                FName = name;
-                return true;
-            }
-            if (errno != EEXIST)
-                return false;
-            if (!ClearStaleLeftover(name))
-                break;
         }
     }
     return Fail(EBUSY);

@@ -127,7 +127,8 @@ TEST_F(AtomicWriteWindowsTest, ADocumentIsFlushedBeforeItTakesItsNameAPageIsNot)
          false,
          {S::Name, S::Write, S::SyncFile, S::Rename}},
         {"page replaced", true, true, {S::Name, S::Write, S::Rename}},
-        {"new page", false, true, {S::Write}},
+        // Written whole under its temporary name first, as a replaced page is.
+        {"new page", false, true, {S::Name, S::Write, S::Rename}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Title);
@@ -174,6 +175,32 @@ TEST_F(AtomicWriteWindowsTest, AStepThatFailsFailsTheSaveAndKeepsTheOldFile) {
             }
         }
     }
+}
+
+TEST_F(AtomicWriteWindowsTest, ANewPageStoppedAtAnyStepLeavesNothingUnderItsName) {
+    for (const TWriteStep step : {TWriteStep::Name, TWriteStep::Write, TWriteStep::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        FailAt = step;
+        FailWith = EIO;
+        errno = 0;
+        EXPECT_FALSE(WritePageFile(Path("link1.html"), "new"));
+        EXPECT_EQ(errno, EIO);
+        FailWith = 0;
+        EXPECT_TRUE(Names(FRoot).empty());
+    }
+}
+
+// A snapshot of the pages made with hard links keeps its bytes: the page is replaced, not
+// written through.
+TEST_F(AtomicWriteWindowsTest, AHardLinkedPageIsReplacedAndItsOtherNameKeepsTheOldBytes) {
+    Put(FRoot / L"link1.html", "old");
+    if (!::CreateHardLinkW((FRoot / L"snapshot.html").c_str(), (FRoot / L"link1.html").c_str(),
+                           nullptr))
+        GTEST_SKIP() << "this file system has no hard links";
+    ASSERT_TRUE(WritePageFile(Path("link1.html"), "new"));
+    EXPECT_EQ(Bytes(FRoot / L"link1.html"), "new");
+    EXPECT_EQ(Bytes(FRoot / L"snapshot.html"), "old");
+    EXPECT_EQ(Names(FRoot), (std::set<std::wstring>{L"link1.html", L"snapshot.html"}));
 }
 
 // A killed save's file is removed; one another save holds open is that save's, and stays.

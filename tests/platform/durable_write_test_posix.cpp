@@ -114,9 +114,9 @@ TEST_F(DurableWriteTest, ADocumentIsSyncedBeforeItsRenameAndItsFolderAfterAPageI
          false,
          false,
          {S::Write, S::SyncFile, S::Rename, S::SyncFolder}},
-        // A page takes its temporary name as it is made.
-        {"page replaced", true, true, {S::Name, S::Write, S::Rename}},
-        {"new page", false, true, {S::Write}},
+        {"page replaced", true, true, {S::Write, S::Name, S::Rename}},
+        // Made without a name, a new page takes its own at once.
+        {"new page", false, true, {S::Write, S::Rename}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Title);
@@ -194,21 +194,31 @@ TEST_F(DurableWriteTest, ASaveRemovesItsTargetsLeftoversAndNothingElse) {
         EXPECT_EQ(Bytes(FRoot / name), "keep");
 }
 
-// A page's temporary file has no lock: one written to a moment ago may be another run's at work,
-// and only one left for a minute is a killed run's.
-TEST_F(DurableWriteTest, APageRemovesItsOwnStaleLeftoverAndLeavesAFreshOneAlone) {
+// A page's temporary file is locked while it has a name: one that is not is a killed run's
+// leftover, of whatever slot and age, and one that is belongs to another run at work.
+TEST_F(DurableWriteTest, APageRemovesTheFoldersUnlockedLeftoversOfEverySlotAndLeavesLockedOnes) {
     Put(FRoot / "link1.html", "old");
-    Put(FRoot / ".~link1.html.tmp", "busy");
-    ASSERT_TRUE(WritePageFile(Name("link1.html"), "new"));
-    EXPECT_EQ(Names(FRoot), (std::set<std::string>{"link1.html", ".~link1.html.tmp"}));
-    EXPECT_EQ(Bytes(FRoot / ".~link1.html.tmp"), "busy");
-    EXPECT_EQ(Bytes(FRoot / "link1.html"), "new");
+    const std::vector<std::string> leftovers = {".~link1.html.tmp", ".~link1.html.3.tmp",
+                                                ".~link2.html.1.tmp"};
+    for (const std::string& name : leftovers)
+        Put(FRoot / name, "cut short");
+    const std::set<std::string> others = {".~link1.html.old", ".~link1.html.tmp.keep",
+                                          "link1.html.tmp", ".~link2.html.tmp"};
+    for (const std::string& name : others)
+        Put(FRoot / name, "other");
+    fs::last_write_time(FRoot / leftovers[1],
+                        fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+    const int busy = ::open((FRoot / ".~link2.html.tmp").c_str(), O_RDONLY);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
 
-    fs::last_write_time(FRoot / ".~link1.html.tmp",
-                        fs::file_time_type::clock::now() - std::chrono::minutes(2));
-    ASSERT_TRUE(WritePageFile(Name("link1.html"), "newer"));
-    EXPECT_EQ(Names(FRoot), std::set<std::string>{"link1.html"});
-    EXPECT_EQ(Bytes(FRoot / "link1.html"), "newer");
+    ASSERT_TRUE(WritePageFile(Name("link1.html"), "new"));
+    ::close(busy);
+    std::set<std::string> expected = others;
+    expected.insert("link1.html");
+    EXPECT_EQ(Names(FRoot), expected);
+    EXPECT_EQ(Bytes(FRoot / "link1.html"), "new");
+    EXPECT_EQ(Bytes(FRoot / ".~link2.html.tmp"), "other");
 }
 
 TEST_F(DurableWriteTest, APageIsNeverWrittenThroughALinkAtItsOwnPath) {
