@@ -391,6 +391,8 @@ void GenerateLinkPages(const TGenerateInput& input, TRandomSource& random, TLink
                        const TLogSink& log, TGenerateCounts* counts, const TProgressSink& progress,
                        const TFolderSink& written) {
     TGenerateCounts unused;
+    if (!input.MemoryMode && !input.DryRun)
+        ForgetSweptPageFolders();
     TGenerator generator(input, random, store, log, counts ? *counts : unused, progress, written);
     generator.Run();
 }

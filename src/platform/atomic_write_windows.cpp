@@ -320,3 +320,7 @@ bool WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view by
 bool WritePageFile(std::string_view path, std::string_view bytes) {
     return WriteWhole(LongPath(path), bytes, TKind::Page);
 }
+
+// Each page clears its own slot's leftover when it is written; there is no folder-wide sweep to
+// begin again.
+void ForgetSweptPageFolders() {}

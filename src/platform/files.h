@@ -85,3 +85,6 @@ bool WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view by
 // the file it points to left alone; links among the folders of the path are followed. On Windows
 // any reparse point at the page's own path (a symbolic link, a junction) is refused so.
 bool WritePageFile(std::string_view path, std::string_view bytes);
+// Leftovers of killed runs among a folder's pages are swept once per folder and run: a run calls
+// this first, so that a window kept open sweeps again in its next run.
+void ForgetSweptPageFolders();

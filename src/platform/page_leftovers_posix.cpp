@@ -1,8 +1,10 @@
 #include "platform/page_leftovers.h"
 
+#include "platform/files.h"
 #include "platform/scratch_file.h"
 #include "platform/write_io.h"
 
+#include <atomic>
 #include <cstddef>
 #include <mutex>
 #include <string_view>
@@ -18,6 +20,8 @@ constexpr std::size_t MaxRemembered = std::size_t{1} << 20;
 
 std::mutex Guard;
 std::unordered_set<std::string> Swept;
+// Counts the runs, so that each writer thread knows when its last folder belongs to a run before.
+std::atomic<unsigned> Run{0};
 
 } // namespace
 
@@ -26,10 +30,13 @@ void SweepPageFolderOnce(const std::string& page) {
     // The pages of a site come one after another into its folder: most pages are answered here,
     // without the lock the writers share.
     thread_local std::string last;
+    thread_local unsigned lastRun = 0;
     thread_local bool seen = false;
-    if (seen && last == folder)
+    const unsigned run = Run.load(std::memory_order_acquire);
+    if (seen && lastRun == run && last == folder)
         return;
     last.assign(folder);
+    lastRun = run;
     seen = true;
     {
         const std::lock_guard lock(Guard);
@@ -42,3 +49,9 @@ void SweepPageFolderOnce(const std::string& page) {
 }
 
 } // namespace write_io
+
+void ForgetSweptPageFolders() {
+    const std::lock_guard lock(write_io::Guard);
+    write_io::Swept.clear();
+    write_io::Run.fetch_add(1, std::memory_order_release);
+}
