@@ -298,9 +298,11 @@ TEST_F(AtomicWriteWindowsTest, ASafetyFileIsToldAndGivenBackOnlyWhenThere) {
     EXPECT_FALSE(HasSafetyFile(Wide("doc.vqk")));
     EXPECT_FALSE(RestoreSafetyFile(Wide("doc.vqk")));
     EXPECT_EQ(Bytes(FRoot / L"doc.vqk"), "whole");
-    EXPECT_EQ(SafetyFilePath(Wide("doc.vqk")), Wide(".~doc.vqk.old"));
+    // Only a file that waits is named.
+    EXPECT_EQ(SafetyFilePath(Wide("doc.vqk")), fs::path());
     Put(FRoot / L".~doc.vqk.old", "old bytes");
     EXPECT_TRUE(HasSafetyFile(Wide("doc.vqk")));
+    EXPECT_EQ(SafetyFilePath(Wide("doc.vqk")), Wide(".~doc.vqk.old"));
     EXPECT_TRUE(RestoreSafetyFile(Wide("doc.vqk")));
     EXPECT_EQ(Bytes(FRoot / L"doc.vqk"), "old bytes");
     EXPECT_EQ(Names(FRoot), std::set<std::wstring>{L"doc.vqk"});
