@@ -144,7 +144,10 @@ TEST_P(SaveModelTest, EveryOpenGetsTheNewestWholeVersionOrATrueQuestion) {
     std::mt19937 random(20261217);
     int questions = 0;
     int cuts = 0;
-    for (int sequence = 0; sequence < kind.Sequences; ++sequence) {
+    // A longer hunt than CI's, on demand: QUASTOR_MODEL_SEQUENCES=20000.
+    const char* asked = std::getenv("QUASTOR_MODEL_SEQUENCES");
+    const int sequences = asked ? std::atoi(asked) : kind.Sequences;
+    for (int sequence = 0; sequence < sequences; ++sequence) {
         SCOPED_TRACE(sequence);
         fs::remove(names[0]);
         fs::remove(names[1]);
@@ -193,7 +196,7 @@ TEST_P(SaveModelTest, EveryOpenGetsTheNewestWholeVersionOrATrueQuestion) {
     }
     RecordProperty("questions", questions);
     RecordProperty("cuts", cuts);
-    EXPECT_GT(questions, kind.Sequences / 20);
+    EXPECT_GT(questions, sequences / 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SaveModelTest, ::testing::ValuesIn(Kinds),
