@@ -7,6 +7,7 @@
 
 #include "fuzz_input.h"
 #include "generate/engine.h"
+#include "generate/link_store.h"
 #include "generate/page.h"
 #include "generate/site.h"
 #include "platform/casefold.h"
@@ -108,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.MemoryMode = true;
     in.RunningFolder = "/r/";
     TXoshiroRandom random(size);
-    TLightStrings store("=");
+    TLinkStore store;
     int logged = 0;
     GenerateLinkPages(in, random, store, [&](const std::string&) { ++logged; });
     Require(logged == 0, "memory mode logs nothing");
