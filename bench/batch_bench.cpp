@@ -15,6 +15,7 @@
 // work the wall time mostly tells how long each side waited for a processor; the processor
 // time is what it cost.
 
+#include "bench_measure.h"
 #include "bench_sites.h"
 #include "docs/template_file.h"
 #include "generate/engine.h"
@@ -25,16 +26,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -67,31 +62,15 @@ TCost RunEngine(const std::string& siteList, const std::string& root, bool keepF
     return {bench::Seconds(start), bench::CpuTime().Total() - cpu};
 }
 
-TCost RunProgram(const std::string& listFile, const std::string& templates, const std::string& root,
-                 const std::string& logFile) {
-    std::vector<std::string> args{
-        QUASTOR_BATCH_PROGRAM, "--verbose", "--seed", "42",          "--links",
-        std::to_string(Links), "--pages",   "1",      "--templates", templates,
-        "--running-folder",    root,        listFile};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const auto start = bench::TClock::now();
-    pid_t pid = 0;
-    int status = -1;
-    rusage usage{};
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-        ::wait4(pid, &status, 0, &usage);
-    const double seconds = bench::Seconds(start);
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        std::fprintf(stderr, "quastor-batch did not end well (status %d)\n", status);
-    return {seconds, bench::CpuTimeOf(usage).Total()};
+TCost RunBatch(const std::string& listFile, const std::string& templates, const std::string& root,
+               const std::string& logFile) {
+    const bench::TMeasure measure = bench::RunProgram(
+        {QUASTOR_BATCH_PROGRAM, "--verbose", "--seed", "42", "--links", std::to_string(Links),
+         "--pages", "1", "--templates", templates, "--running-folder", root, listFile},
+        logFile);
+    if (!measure.Ok)
+        std::fprintf(stderr, "quastor-batch did not end well\n");
+    return {measure.Wall, measure.Cpu};
 }
 
 TCost Best(const TCost& a, const TCost& b) {
@@ -124,28 +103,34 @@ int main(int argc, char** argv) {
     TCost engineBest{1e9, 1e9};
     TCost programBest{1e9, 1e9};
     TCost windowBest{1e9, 1e9};
+    std::vector<double> ratios;
+    std::vector<double> cpuRatios;
     for (int round = 1; round <= 3; ++round) {
         // Each side starts with nothing left for the disk to write back from the other.
         ::sync();
         const TCost engine = RunEngine(siteList, rootName, false);
         ::sync();
-        const TCost program = RunProgram(listFile, templates, rootName, logFile);
+        const TCost program = RunBatch(listFile, templates, rootName, logFile);
         ::sync();
         const TCost window = RunEngine(siteList, rootName, true);
         std::printf("  round %d, wall (processor) seconds: engine %.3f (%.3f), quastor-batch "
                     "%.3f (%.3f), ratio %.3f (%.3f); engine keeping first pages %.3f (%.3f)\n",
                     round, engine.Wall, engine.Cpu, program.Wall, program.Cpu,
                     program.Wall / engine.Wall, program.Cpu / engine.Cpu, window.Wall, window.Cpu);
+        ratios.push_back(program.Wall / engine.Wall);
+        cpuRatios.push_back(program.Cpu / engine.Cpu);
         engineBest = Best(engineBest, engine);
         programBest = Best(programBest, program);
         windowBest = Best(windowBest, window);
     }
     std::printf("%s: %d sites x 1 page x %d links, best wall (processor) seconds: engine %.3f "
                 "(%.3f), quastor-batch %.3f (%.3f), ratio %.3f (%.3f), target <= 1.1; engine "
-                "keeping first pages %.3f (%.3f)\n",
+                "keeping first pages %.3f (%.3f)\n"
+                "  median of the rounds' own ratios %.3f (%.3f); load %s\n",
                 base.c_str(), Sites, Links, engineBest.Wall, engineBest.Cpu, programBest.Wall,
                 programBest.Cpu, programBest.Wall / engineBest.Wall,
-                programBest.Cpu / engineBest.Cpu, windowBest.Wall, windowBest.Cpu);
+                programBest.Cpu / engineBest.Cpu, windowBest.Wall, windowBest.Cpu,
+                bench::Median(ratios), bench::Median(cpuRatios), bench::LoadAverage().c_str());
     fs::remove_all(root);
     return 0;
 }

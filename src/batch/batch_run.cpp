@@ -13,6 +13,7 @@
 #include "generate/random.h"
 #include "generate/site.h"
 #include "generate/site_check.h"
+#include "generate/site_list.h"
 #include "platform/casefold.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -240,9 +242,14 @@ int RunCommandLine(const std::vector<std::string>& args) {
     if (options.IsPreview())
         return RunPreview(load.Job, options, random);
     TellMemoryMode(load.Job, options);
+    // The run's own taking apart of the list goes on while the check reads it: both only read
+    // it, and on a long list each takes about as long as reading it.
+    std::future<TSiteList> sites =
+        std::async(std::launch::async, [&list = load.Job.SiteList] { return TSiteList(list); });
     if (!CheckBeforeRun(load.Job, options.Force, options.Verbosity) && !signals.Asked())
         return ExitIncomplete;
-    return RunGeneration(load.Job, options, seed, signals);
+    const TSiteList parted = sites.get();
+    return RunGeneration(load.Job, options, seed, signals, &parted);
 }
 } // namespace
 

@@ -135,6 +135,16 @@ std::string StoppedNote(int signal, bool started) {
                       "止めました\n");
 }
 
+// Where a run keeps its first pages: in memory mode a million strings, which the process never
+// frees. It ends right after the run, and the system takes the memory back at once, where
+// freeing the strings one by one takes a fifth of a second at a million sites. Kept reachable, so
+// that a leak checker does not count it.
+TLinkStore& RunStore() {
+    static auto* const store = new TLinkStore;
+    store->Clear();
+    return *store;
+}
+
 } // namespace
 
 int StoppedBeforeRun(int signal) {
@@ -143,7 +153,7 @@ int StoppedBeforeRun(int signal) {
 }
 
 int RunGeneration(const TBatchJob& job, const TBatchOptions& options, std::uint64_t seed,
-                  const TStopSignals& signals) {
+                  const TStopSignals& signals, const TSiteList* sites) {
     const TClock::time_point start = TClock::now();
     std::unique_ptr<TProgressLine> progress;
     if (options.Verbosity != TVerbosity::Quiet && StandardErrorIsTerminal())
@@ -164,7 +174,8 @@ int RunGeneration(const TBatchJob& job, const TBatchOptions& options, std::uint6
     input.KeepFirstPages = false;
     input.Stop = signals.Flag();
     input.Jobs = options.Jobs;
-    TLinkStore store;
+    input.Sites = sites;
+    TLinkStore& store = RunStore();
     TWrittenFolders written;
     TFolderSink folderSink;
     if (options.Sync)
@@ -189,7 +200,7 @@ int RunGeneration(const TBatchJob& job, const TBatchOptions& options, std::uint6
     report.SiteCount = report.Counts.Sites;
     if (report.Counts.Stopped) {
         report.Signal = signals.Caught();
-        report.SiteCount = TSiteList(job.SiteList).LineCount();
+        report.SiteCount = sites ? sites->LineCount() : TSiteList(job.SiteList).LineCount();
         WriteConsole(stderr, StoppedNote(report.Signal, !startedStopped));
     }
     if (options.Summary == TSummaryFormat::Json)

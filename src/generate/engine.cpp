@@ -1,6 +1,7 @@
 #include "generate/engine.h"
 
 #include "generate/link_store.h"
+#include "generate/memory_pages.h"
 #include "generate/output_stem.h"
 #include "generate/page_builder.h"
 #include "generate/page_writers.h"
@@ -51,7 +52,7 @@ public:
                const TLogSink& log, TGenerateCounts& counts, const TProgressSink& progress,
                const TFolderSink& written)
         : FInput(input), FRandom(random), FLog(log), FCounts(counts), FProgress(progress),
-          FWritten(written), FSites(input.SiteList),
+          FWritten(written), FSites(input.Sites ? *input.Sites : FOwnSites.emplace(input.SiteList)),
           FBuilder(FSites, input.LinkTemplate, input.PageTemplate, input.LinksPerPage),
           FStore(store, static_cast<std::size_t>(FSites.LineCount()), FSites.UrlsDistinct()),
           FStem(OutputStemOf(input.OutputStem)) {}
@@ -59,6 +60,10 @@ public:
     void Run() {
         const int count = FSites.LineCount();
         const int writers = WritersFor(FInput.Jobs);
+        if (BuildsMemoryPagesApart(writers)) {
+            RunMemoryPages(writers);
+            return;
+        }
         if (WritesPages() && writers > 1 && count > 1)
             FWriters.emplace(writers, StepsPerWriter * static_cast<std::size_t>(writers));
         for (int line = 0; line < count; ++line) {
@@ -96,6 +101,22 @@ private:
     }
 
     bool WritesPages() const { return !FInput.MemoryMode && !FInput.DryRun; }
+
+    // Memory mode makes nothing but first pages, so every core can build them; a caller told
+    // each page as it is built is told in order by the one-thread run.
+    bool BuildsMemoryPagesApart(int threads) const {
+        return FInput.MemoryMode && FInput.PagesPerSite > 0 && threads > 1 &&
+               FSites.LineCount() > 1 && !FInput.FirstPage && FBuilder.CanBuildApart();
+    }
+
+    void RunMemoryPages(int threads) {
+        const TMemoryPagesRun run{
+            FSites,  FInput.LinkTemplate, FInput.PageTemplate, FInput.LinksPerPage,
+            threads, FInput.Stop};
+        const int done =
+            BuildMemoryPages(run, FRandom, FStore, [this](int line) { SiteDone(line); });
+        FCounts.Stopped = done < FSites.LineCount();
+    }
 
     // False with the failure's log line in FSiteMessage.
     bool EnsureFolder(const std::string& folder) {
@@ -357,7 +378,8 @@ private:
     const TProgressSink& FProgress;
     const TFolderSink& FWritten;
     TMessages FMessages;
-    TSiteList FSites;
+    std::optional<TSiteList> FOwnSites;
+    const TSiteList& FSites;
     TPageBuilder FBuilder;
     TLinkStoreWriter FStore;
     std::string FStem;

@@ -12,8 +12,13 @@
 class TLinkStore;
 
 // What one generation run reads from the window, as the editors hold it at the click.
+class TSiteList;
+
 struct TGenerateInput {
     std::string_view SiteList;
+    // SiteList already taken apart, by a caller that had the time to spare (while it checked
+    // the list); none: the run takes it apart.
+    const TSiteList* Sites = nullptr;
     std::string_view LinkTemplate;
     std::string_view PageTemplate;
     // As typed; the run trims it (OutputStemOf).
@@ -36,8 +41,9 @@ struct TGenerateInput {
     std::function<void(int line, std::string_view page)> FirstPage;
     // The executable's folder, ending in the path delimiter.
     std::string_view RunningFolder;
-    // In file mode, how many threads write the pages while this one builds them: 0, one per
-    // core; 1, none, this thread writes every page itself. The pages, the log and everything
+    // In file mode, how many threads write the pages while this one builds them; in memory
+    // mode, how many build the pages while this one draws their links: 0, one per core; 1,
+    // none, this thread does everything itself. The pages, the store, the log and everything
     // else a run tells come out the same whatever the number.
     int Jobs = 0;
     // Set from another thread to end the run after the page being written, so that every page

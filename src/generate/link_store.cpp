@@ -54,11 +54,11 @@ void TLinkStoreWriter::Grow() {
     }
 }
 
-// FLine holds the new line; it replaces the line named name or is added.
-void TLinkStoreWriter::Store(std::string_view name) {
+// The line replaces the line named name or is added.
+void TLinkStoreWriter::StoreLine(std::string_view name, std::string&& line) {
     const auto length = static_cast<std::uint32_t>(name.size());
     if (FDistinct) {
-        FStore.Add(std::string(FLine));
+        FStore.Add(std::move(line));
         FStore.FUrlLengths.push_back(length);
         return;
     }
@@ -70,12 +70,11 @@ void TLinkStoreWriter::Store(std::string_view name) {
         const int index = static_cast<int>(slot.Line - 1);
         if (slot.Hash == hash && slot.NameLength == length &&
             SameTextIgnoreCase(std::string_view(FStore.At(index)).substr(0, length), name)) {
-            FStore.Put(index, std::string(FLine));
+            FStore.Put(index, std::move(line));
             return;
         }
     }
-    // An exact-size copy: the store keeps it for the whole run, the buffer its room.
-    const int index = FStore.Add(std::string(FLine));
+    const int index = FStore.Add(std::move(line));
     FStore.FUrlLengths.push_back(length);
     FSlots[at] = {hash, static_cast<std::uint32_t>(index) + 1, length};
     if (2 * ++FUsed > FSlots.size())
@@ -92,27 +91,33 @@ void TLinkStoreWriter::SetValue(std::string_view name, std::string_view value) {
         from = pair + 2;
     }
     FLine.append(value.substr(from));
-    Store(name);
+    // An exact-size copy: the store keeps it for the whole run, the buffer its room.
+    StoreLine(name, std::string(FLine));
 }
 
-void TLinkStoreWriter::SetEscapedValue(std::string_view name, std::string_view page) {
-    FLine.assign(name).append(FStore.Separator());
-    const std::size_t valueStart = FLine.size();
-    AppendEscapedLineBreaks(FLine, page);
+void TLinkStoreWriter::MakeEscapedLine(std::string& line, std::string_view name,
+                                       std::string_view separator, std::string_view page) {
+    line.assign(name).append(separator);
+    const std::size_t valueStart = line.size();
+    AppendEscapedLineBreaks(line, page);
     // A CR LF pair can only survive escaping where the CR is the trail byte of a double-byte
     // character; SetValue deletes it all the same.
-    if (FLine.find("\r\n", valueStart) != std::string::npos) {
-        std::string value = FLine.substr(valueStart);
-        FLine.resize(valueStart);
+    if (line.find("\r\n", valueStart) != std::string::npos) {
+        std::string value = line.substr(valueStart);
+        line.resize(valueStart);
         std::size_t from = 0;
         for (std::size_t pair = value.find("\r\n"); pair != std::string::npos;
              pair = value.find("\r\n", from)) {
-            FLine.append(value, from, pair - from);
+            line.append(value, from, pair - from);
             from = pair + 2;
         }
-        FLine.append(value, from);
+        line.append(value, from);
     }
-    Store(name);
+}
+
+void TLinkStoreWriter::SetEscapedValue(std::string_view name, std::string_view page) {
+    MakeEscapedLine(FLine, name, FStore.Separator(), page);
+    StoreLine(name, std::string(FLine));
 }
 
 int FindStoredPage(const TLinkStore& store, std::string_view url) {

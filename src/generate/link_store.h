@@ -50,11 +50,19 @@ public:
     // its own.
     void SetEscapedValue(std::string_view name, std::string_view page);
 
+    const std::string& Separator() const noexcept { return FStore.Separator(); }
+    // The line SetEscapedValue stores, built into line (which keeps its room), so that lines
+    // can be made on other threads and stored in order with StoreLine.
+    static void MakeEscapedLine(std::string& line, std::string_view name,
+                                std::string_view separator, std::string_view page);
+    // Stores a line MakeEscapedLine made for the name: it replaces the line of that name or is
+    // added.
+    void StoreLine(std::string_view name, std::string&& line);
+
     // True when no two names are equal ignoring case.
     static bool NamesAreDistinct(const std::vector<std::string_view>& names);
 
 private:
-    void Store(std::string_view name);
     void Grow();
 
     struct TSlot {

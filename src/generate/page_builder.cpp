@@ -34,7 +34,6 @@ int TPageBuilder::DrawUnit(int line, TRandomSource& random) {
 
 void TPageBuilder::DrawStandAloneUnits(int line, TRandomSource& random, std::vector<int>& units) {
     FDrawer.Start(FSites.CandidateCount(line));
-    units.clear();
     for (int k = 0; k < FLinksPerPage && !FDrawer.Done(); ++k) {
         units.push_back(DrawUnit(line, random));
         FSites.PrefetchUnitPlace(units.back());
@@ -55,12 +54,14 @@ bool TPageBuilder::AppendStandAloneLinks(int line, TRandomSource& random,
         --FAhead;
     } else {
         FDrawn[0].Line = line;
+        FDrawn[0].Units.clear();
         DrawStandAloneUnits(line, random, FDrawn[0].Units);
         FDrawn[0].TextsAsked = false;
     }
     for (; FAhead < std::min(comingLines.size(), PagesAhead); ++FAhead) {
         TDrawnPage& page = FDrawn[FAhead + 1];
         page.Line = comingLines[FAhead];
+        page.Units.clear();
         DrawStandAloneUnits(page.Line, random, page.Units);
         page.TextsAsked = false;
     }
@@ -72,7 +73,11 @@ bool TPageBuilder::AppendStandAloneLinks(int line, TRandomSource& random,
             FSites.PrefetchUnitText(FSites.UnitText(unit));
         page.TextsAsked = true;
     }
-    const std::vector<int>& units = FDrawn[0].Units;
+    AppendDrawnLinks(FDrawn[0].Units);
+    return true;
+}
+
+void TPageBuilder::AppendDrawnLinks(std::span<const int> units) {
     for (const int unit : units) {
         FLinkTemplate.AppendLink(FPage, FSites.UnitText(unit));
         FPage += "\r\n";
@@ -81,7 +86,6 @@ bool TPageBuilder::AppendStandAloneLinks(int line, TRandomSource& random,
         FPage += FEmptyLink;
         FPage += "\r\n";
     }
-    return true;
 }
 
 void TPageBuilder::AppendLinks(int line, TRandomSource& random, std::span<const int> comingLines) {
@@ -112,14 +116,14 @@ void TPageBuilder::AppendLinks(int line, TRandomSource& random, std::span<const 
     }
 }
 
-std::string_view TPageBuilder::Build(int line, TRandomSource& random,
-                                     std::span<const int> comingLines) {
+template <typename TAppendLinks>
+std::string_view TPageBuilder::BuildAround(TAppendLinks&& appendLinks) {
     FPage.clear();
     FPage += FPageParts.front();
     if (FPageParts.size() == 1)
         return FPage;
     const std::size_t linksStart = FPage.size();
-    AppendLinks(line, random, comingLines);
+    appendLinks();
     const std::size_t linksSize = FPage.size() - linksStart;
     FPage += FPageParts[1];
     // Every further "{$Links}" gets the same links, copied from the first place.
@@ -128,4 +132,25 @@ std::string_view TPageBuilder::Build(int line, TRandomSource& random,
         FPage += FPageParts[i];
     }
     return FPage;
+}
+
+std::string_view TPageBuilder::Build(int line, TRandomSource& random,
+                                     std::span<const int> comingLines) {
+    return BuildAround([&] { AppendLinks(line, random, comingLines); });
+}
+
+void TPageBuilder::DrawLinks(int line, TRandomSource& random, std::vector<int>& units) {
+    assert(CanBuildApart());
+    // Build draws nothing for a page without a place for links.
+    if (FPageParts.size() > 1)
+        DrawStandAloneUnits(line, random, units);
+}
+
+std::string_view TPageBuilder::BuildDrawn(std::span<const int> units,
+                                          std::span<const int> nextUnits) {
+    return BuildAround([&] {
+        for (const int unit : nextUnits)
+            FSites.PrefetchUnitText(FSites.UnitText(unit));
+        AppendDrawnLinks(units);
+    });
 }

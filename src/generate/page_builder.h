@@ -32,6 +32,16 @@ public:
     // get the promised line's links.
     std::string_view Build(int line, TRandomSource& random, std::span<const int> comingLines = {});
 
+    // For a list whose units stand alone, a page can be drawn and built apart, the building on
+    // another thread by a builder of its own: DrawLinks makes the draws Build would make for the
+    // line (none when the page template has no place for links), BuildDrawn makes the page from
+    // them, and is told the units of the page it builds next so that their texts are fetched
+    // meanwhile. Building the drawn units of each line in order gives the pages Build gives.
+    bool CanBuildApart() const noexcept { return FSites.UnitsStandAlone(); }
+    // Appends the draws to units.
+    void DrawLinks(int line, TRandomSource& random, std::vector<int>& units);
+    std::string_view BuildDrawn(std::span<const int> units, std::span<const int> nextUnits = {});
+
     // True when the page last built is known to be in the form files take (SavePageFileText may
     // write it as it is); false when that is not known without looking at it.
     bool BuiltFileText() const noexcept {
@@ -39,6 +49,8 @@ public:
     }
 
 private:
+    template <typename TAppendLinks> std::string_view BuildAround(TAppendLinks&& appendLinks);
+    void AppendDrawnLinks(std::span<const int> units);
     void AppendLinks(int line, TRandomSource& random, std::span<const int> comingLines);
     bool AppendStandAloneLinks(int line, TRandomSource& random, std::span<const int> comingLines);
     void DrawStandAloneUnits(int line, TRandomSource& random, std::vector<int>& units);

@@ -103,6 +103,46 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     return out;
 }
 
+std::size_t Cp932ToUtf16(std::string_view cp932, char16_t* out, TLineBreaks breaks) {
+    const Cp932Tables& t = Tables();
+    const std::size_t n = cp932.size();
+    const bool feeds = breaks == TLineBreaks::AsLineFeeds;
+    char16_t* const start = out;
+    // Every character of the code page, and every byte kept raw, is one unit of the Basic
+    // Multilingual Plane.
+    const auto put = [&out](char32_t cp) { *out++ = static_cast<char16_t>(cp); };
+    for (std::size_t i = 0; i < n;) {
+        const auto b = static_cast<unsigned char>(cp932[i]);
+        if (IsLeadByte(b)) {
+            if (i + 1 < n && IsTrailByteValue(static_cast<unsigned char>(cp932[i + 1]))) {
+                const auto trail = static_cast<unsigned char>(cp932[i + 1]);
+                const char32_t cp = t.Double[b << 8 | trail];
+                if (cp != kInvalid) {
+                    put(cp);
+                } else {
+                    put(kRawByteBase + b);
+                    put(kRawByteBase + trail);
+                }
+                i += 2;
+            } else {
+                put(kRawByteBase + b);
+                ++i;
+            }
+            continue;
+        }
+        // No trail byte is a CR or an LF, so a break is found byte by byte.
+        if (feeds && b == '\r') {
+            put('\n');
+            i += i + 1 < n && cp932[i + 1] == '\n' ? 2 : 1;
+            continue;
+        }
+        const char32_t cp = t.Single[b];
+        put(cp != kInvalid ? cp : kRawByteBase + b);
+        ++i;
+    }
+    return static_cast<std::size_t>(out - start);
+}
+
 namespace {
 
 std::string ToCp932(std::string_view utf8, std::vector<std::size_t>* unmapped) {

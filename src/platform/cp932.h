@@ -28,6 +28,12 @@ constexpr bool IsTrailByteValue(unsigned char b) noexcept {
 // U+F700 + byte, which Utf8ToCp932 turns back into that byte.
 std::string Cp932ToUtf8(std::string_view cp932);
 
+enum class TLineBreaks { Keep, AsLineFeeds };
+// The same in UTF-16, where every character is one unit: written to out, which must have room
+// for as many units as cp932 has bytes; answers how many were written. AsLineFeeds turns every
+// CR LF and lone CR into one LF on the way, as Qt's editors hold lines.
+std::size_t Cp932ToUtf16(std::string_view cp932, char16_t* out, TLineBreaks breaks);
+
 // A code point with no CP932 form becomes "?", as an ANSI conversion on Windows does. Invalid
 // UTF-8 bytes become "?" as well.
 std::string Utf8ToCp932(std::string_view utf8);

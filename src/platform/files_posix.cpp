@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/native_path.h"
+#include "platform/write_io.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -79,27 +80,12 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
-    int error = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
+    const bool read = write_io::ReadRest(fd, bytes);
+    const int error = errno;
     ::close(fd);
-    if (error != 0) {
+    if (!read) {
         bytes.clear();
         errno = error;
     }
-    return error == 0;
+    return read;
 }

@@ -35,26 +35,53 @@ struct TPending {
     std::string Whole;
 };
 
-// The document's bytes and identity, read under a shared lock: a save at work holds the
-// exclusive one, and its half-written file is not a cut save.
-bool ReadDocument(const std::string& document, std::string& bytes, struct stat& st) {
-    const int fd = ::open(document.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // Without the lock (a file system that has none) the bytes are read all the same.
-    while (::flock(fd, LOCK_SH) != 0 && errno == EINTR)
-        continue;
-    const bool read = ::fstat(fd, &st) == 0 && ReadAll(fd, bytes);
-    ::close(fd);
-    return read;
-}
+// The document open under a shared lock: a save at work holds the exclusive one, and its
+// half-written file is not a cut save. Its bytes are read only when something waits for it, so
+// that a long list opened for a run is read once, not twice.
+class TLockedDocument {
+public:
+    explicit TLockedDocument(const std::string& document)
+        : FFd(::open(document.c_str(), O_RDONLY | O_CLOEXEC)) {
+        if (FFd < 0)
+            return;
+        // Without the lock (a file system that has none) the bytes are read all the same.
+        while (::flock(FFd, LOCK_SH) != 0 && errno == EINTR)
+            continue;
+        if (::fstat(FFd, &FStat) != 0)
+            Close();
+    }
+    TLockedDocument(const TLockedDocument&) = delete;
+    TLockedDocument& operator=(const TLockedDocument&) = delete;
+    ~TLockedDocument() { Close(); }
+
+    bool IsOpen() const { return FFd >= 0; }
+    const struct stat& Identity() const { return FStat; }
+    // Nothing when the bytes cannot be read.
+    const std::string* Bytes() {
+        if (!FRead && IsOpen())
+            FRead = ReadAll(FFd, FBytes) ? 1 : -1;
+        return FRead > 0 ? &FBytes : nullptr;
+    }
+
+private:
+    void Close() {
+        if (FFd >= 0)
+            ::close(FFd);
+        FFd = -1;
+    }
+    int FFd = -1;
+    struct stat FStat {};
+    std::string FBytes;
+    // 0 not yet, 1 read, -1 failed.
+    int FRead = 0;
+};
 
 // Finds what waits for the document; a journal it has moved past is removed on the way.
 bool FindPending(const std::string& document, TPending& pending) {
     const int error = errno;
-    std::string content;
-    struct stat st {};
-    if (ReadDocument(document, content, st)) {
+    TLockedDocument locked(document);
+    if (locked.IsOpen()) {
+        const struct stat& st = locked.Identity();
         for (const std::string& name :
              {JournalName(document, st.st_dev, st.st_ino), SafetyName(document)}) {
             std::string bytes;
@@ -67,7 +94,10 @@ bool FindPending(const std::string& document, TPending& pending) {
                 errno = error;
                 return true;
             }
-            if (MatchJournal(content, journal) == TJournalMatch::Cut) {
+            const std::string* content = locked.Bytes();
+            if (content == nullptr)
+                break;
+            if (MatchJournal(*content, journal) == TJournalMatch::Cut) {
                 pending = {name, std::move(journal.Whole)};
                 errno = error;
                 return true;

@@ -21,7 +21,9 @@ bool Allowed(TWriteStep step, const std::string& path);
 bool WriteAll(int fd, std::string_view bytes, const std::string& path);
 // Writes the bytes over the start of the file and cuts it to their length.
 bool OverwriteAll(int fd, std::string_view bytes, const std::string& path);
+// The whole file, from its start; ReadRest from where the file stands. Both append to bytes.
 bool ReadAll(int fd, std::string& bytes);
+bool ReadRest(int fd, std::string& bytes);
 // The file's data and length on the disk; its times may follow later, nothing needs them.
 bool SyncData(int fd, const std::string& path);
 // The folder's entries on the disk, so that a rename or a new name survives a power loss.

@@ -1,5 +1,6 @@
 #include "platform/write_io.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -51,19 +52,37 @@ bool OverwriteAll(int fd, std::string_view bytes, const std::string& path) {
 }
 
 bool ReadAll(int fd, std::string& bytes) {
-    if (::lseek(fd, 0, SEEK_SET) != 0)
-        return false;
-    char buffer[65536];
+    return ::lseek(fd, 0, SEEK_SET) == 0 && ReadRest(fd, bytes);
+}
+
+bool ReadRest(int fd, std::string& bytes) {
+    // Straight into the string, with the room the file's length tells taken at once: a site
+    // list may be a hundred megabytes, and a copy through a buffer costs as much as the read.
+    // Past that room (a file that grew, a pipe) through a buffer, which also finds the end.
+    struct stat st {};
+    std::size_t length = bytes.size();
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.reserve(length + static_cast<std::size_t>(st.st_size));
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        ssize_t n = 0;
+        if (length < bytes.capacity()) {
+            bytes.resize(bytes.capacity());
+            n = ::read(fd, bytes.data() + length, bytes.size() - length);
+            bytes.resize(length + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        } else {
+            char buffer[65536];
+            n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0)
+                bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (n > 0) {
+            length = bytes.size();
+            continue;
+        }
         if (n == 0)
             return true;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        if (errno != EINTR)
             return false;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
     }
 }
 

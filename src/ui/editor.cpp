@@ -105,7 +105,7 @@ std::string TEditor::Text() const {
 }
 
 void TEditor::SetText(std::string_view text) {
-    SetTextQ(ToQString(text));
+    SetLines(ToQStringLines(text));
 }
 
 QString TEditor::TextQ() const {
@@ -115,7 +115,10 @@ QString TEditor::TextQ() const {
 }
 
 void TEditor::SetTextQ(const QString& text) {
-    const QString lines = NormalizeLineBreaks(text);
+    SetLines(NormalizeLineBreaks(text));
+}
+
+void TEditor::SetLines(const QString& lines) {
     // The bar takes the width of the new line count before the text goes in: widening the
     // text area afterwards would make the document lay out every line again.
     const int count = static_cast<int>(lines.count(QLatin1Char('\n'))) +

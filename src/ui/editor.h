@@ -152,6 +152,8 @@ protected:
 private:
     QString TextQ() const;
     void SetTextQ(const QString& text);
+    // The text with every line break one LF already.
+    void SetLines(const QString& lines);
     void ContentsChanged(int position, int removed, int added);
     void FollowUndoStack();
     // Lays out the bars around the text; true when the text area changed its width.

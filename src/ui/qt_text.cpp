@@ -2,9 +2,24 @@
 
 #include "platform/cp932.h"
 
+namespace {
+
+// Straight into the string's own units: a site list may be megabytes long.
+QString Decode(std::string_view cp932, TLineBreaks breaks) {
+    QString text(static_cast<qsizetype>(cp932.size()), Qt::Uninitialized);
+    const std::size_t units = Cp932ToUtf16(cp932, reinterpret_cast<char16_t*>(text.data()), breaks);
+    text.truncate(static_cast<qsizetype>(units));
+    return text;
+}
+
+} // namespace
+
 QString ToQString(std::string_view cp932) {
-    const std::string utf8 = Cp932ToUtf8(cp932);
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return Decode(cp932, TLineBreaks::Keep);
+}
+
+QString ToQStringLines(std::string_view cp932) {
+    return Decode(cp932, TLineBreaks::AsLineFeeds);
 }
 
 std::string FromQString(const QString& text) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +71,71 @@ TEST(Cp932, RandomByteStringsSurvive) {
         for (char& c : s)
             c = static_cast<char>(rng() & 0xFF);
         ASSERT_EQ(RoundTrip(s), s) << Hex(s);
+    }
+}
+
+// The UTF-16 units as UTF-8, for the units of the Basic Multilingual Plane that are all a
+// CP932 text decodes to.
+std::string Utf8OfUnits(const std::u16string& units) {
+    std::string out;
+    for (const char16_t u : units) {
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | u >> 6);
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | u >> 12);
+            out += static_cast<char>(0x80 | (u >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::u16string Utf16(const std::string& cp932, TLineBreaks breaks = TLineBreaks::Keep) {
+    std::u16string units(cp932.size(), u'\0');
+    units.resize(Cp932ToUtf16(cp932, units.data(), breaks));
+    return units;
+}
+
+// The editors take texts in UTF-16 straight from the bytes: the same characters, raw bytes
+// kept the same way, as the UTF-8 form.
+TEST(Cp932, Utf16FormIsTheUtf8FormsCharacters) {
+    std::vector<std::string> texts;
+    for (int b = 0; b < 256; ++b)
+        texts.emplace_back(1, static_cast<char>(b));
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        std::string all;
+        for (int trail = 0; trail < 256; ++trail)
+            all.append("a").append(1, static_cast<char>(lead)).append(1, static_cast<char>(trail));
+        texts.push_back(all + static_cast<char>(lead));
+    }
+    std::mt19937 rng(16);
+    for (int round = 0; round < 500; ++round) {
+        std::string s(rng() % 64, '\0');
+        for (char& c : s)
+            c = static_cast<char>(rng() & 0xFF);
+        texts.push_back(s);
+    }
+    for (const std::string& text : texts)
+        ASSERT_EQ(Hex(Utf8OfUnits(Utf16(text))), Hex(Cp932ToUtf8(text))) << Hex(text);
+}
+
+TEST(Cp932, Utf16FormMakesEveryLineBreakOneLineFeed) {
+    const struct {
+        std::string Bytes;
+        std::u16string Lines;
+    } cases[] = {
+        {"a\r\nb", u"a\nb"},
+        {"a\rb\nc\r", u"a\nb\nc\n"},
+        {"\r\r\n\n", u"\n\n\n"},
+        // A lead byte before a break takes no break as its trail byte.
+        {"\x82\r\n\x82\xA0\r", u"\uF782\n\u3042\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf16(c.Bytes, TLineBreaks::AsLineFeeds), c.Lines) << Hex(c.Bytes);
+        EXPECT_EQ(Utf8OfUnits(Utf16(c.Bytes)), Cp932ToUtf8(c.Bytes)) << Hex(c.Bytes);
     }
 }
 
