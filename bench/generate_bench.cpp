@@ -9,9 +9,9 @@
 // default and with --jobs 1, against a floor with the same safety: a minimal C-style loop
 // writing the same bytes to a temporary file in the same folder and renaming it over the page,
 // on one thread and on as many threads as there are cores. Rounds alternate, so every side
-// meets the same machine; targets: by default at most 0.9 x the single-threaded floor and
-// 1.3 x the threaded one on the RAM disk (/dev/shm), at most 1.0 x the single-threaded floor
-// on the disk; --jobs 1 at most 1.5 x the floor on the RAM disk, 1.3 x on the disk.
+// meets the same machine; targets: by default at most 0.7 x the single-threaded floor and
+// 1.1 x the threaded one on the RAM disk (/dev/shm), at most 1.0 x the single-threaded floor
+// on the disk; --jobs 1 at most 1.25 x the single-threaded floor.
 // Memory mode: 100,000 and 1,000,000 sites with 4 links, each in a fresh child process so that
 // its peak memory is its own; targets: t(1M) / t(100k) at most 11, and a peak of at most the
 // list bytes + the stored page bytes + 64 MB. A floor that only reads the same number of random
@@ -198,8 +198,8 @@ void FileModeCase(const fs::path& parent, const char* title) {
     std::printf("%s, %d sites x 1 page x 10 links over existing files, best of %d (%u cores):\n"
                 "  engine %.3f s, engine --jobs 1 %.3f s, floor %.3f s, floor on %u threads "
                 "%.3f s\n"
-                "  engine / floor %.2f (target 0.9), engine / threaded floor %.2f (target 1.3), "
-                "--jobs 1 / floor %.2f\n"
+                "  engine / floor %.2f (target 0.7 on the RAM disk, 1.0 on a disk), engine / "
+                "threaded floor %.2f (target 1.1), --jobs 1 / floor %.2f (target 1.25)\n"
                 "  median of the rounds' own ratios: %.2f, %.2f, %.2f\n",
                 title, Sites, Rounds, threads, engine, single, floor, threads, threaded,
                 engine / floor, engine / threaded, single / floor, medianRatio(sides[0], sides[2]),

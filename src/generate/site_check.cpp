@@ -443,7 +443,7 @@ private:
             Add(line, fields.FolderColumn, Folder, TCheckSeverity::Warning,
                 FTexts.Relative + FCurrentFolder + FFolder);
         }
-        const TFolderIdentity identity = FIdentifier.Identify(FFolder);
+        const TFolderIdentity& identity = FIdentifier.Identify(FFolder);
         FFolders.push_back(LineKeyHash(HashFolderIdentity(identity)));
         // Only a folder that exists can hold what stands in a page's way.
         if (identity.Exists())

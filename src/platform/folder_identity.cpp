@@ -44,6 +44,15 @@ std::size_t LastDelimiter(std::string_view path) {
 }
 
 void DropTrailingDelimiters(std::string& path) {
+    if constexpr (PathDelim == '/') {
+        // '/' is never a trail byte: the run at the end is found from the end.
+        if (!path.empty() && path.back() == '/') {
+            const std::size_t last = path.find_last_not_of('/');
+            const std::size_t run = last == std::string::npos ? 0 : last + 1;
+            path.resize(std::max({run, RootEnd(path), std::size_t{1}}));
+        }
+        return;
+    }
     // Where the run of delimiters at the end starts, walked on character boundaries.
     std::size_t run = std::string::npos;
     for (std::size_t i = 0; i < path.size();) {
@@ -145,15 +154,16 @@ std::size_t HashFolderIdentity(const TFolderIdentity& identity) {
 
 TFolderIdentity IdentifyFolder(std::string_view folder) {
     std::string currentFolder;
-    std::string path = AbsoluteFolderPath(folder, currentFolder);
+    std::string path;
+    AbsoluteFolderPath(folder, currentFolder, path);
     // One look for a folder that exists: walking from its parent would cost another.
     TPathLooker looker(false);
     const auto parentOf = [&looker](std::string& parent) { return FindUncached(looker, parent); };
     return Settle(looker, FindPath(looker, path, parentOf), parentOf).Identity;
 }
 
-TFolderIdentity TFolderIdentifier::Identify(std::string_view folder) {
-    FPath = AbsoluteFolderPath(folder, FCurrentFolder);
+const TFolderIdentity& TFolderIdentifier::Identify(std::string_view folder) {
+    AbsoluteFolderPath(folder, FCurrentFolder, FPath);
     // A list spread over as many parents as sites would make this a copy of the list.
     if (FParents.size() >= 65536)
         FParents.clear();
@@ -180,16 +190,21 @@ TFolderIdentity TFolderIdentifier::Identify(std::string_view folder) {
             const TFound& parent = known->second;
             // A plain step below a parent whose steps need no second look: only the tail grows.
             if (!parent.TookBack) {
-                TFolderIdentity identity = parent.Identity;
-                if (!identity.Tail.empty())
-                    identity.Tail += PathDelim;
-                identity.Tail.append(step);
-                return identity;
+                FIdentity.Device = parent.Identity.Device;
+                FIdentity.File = parent.Identity.File;
+                FIdentity.AnchorIsFolder = parent.Identity.AnchorIsFolder;
+                FIdentity.Tail.assign(parent.Identity.Tail);
+                if (!FIdentity.Tail.empty())
+                    FIdentity.Tail += PathDelim;
+                FIdentity.Tail.append(step);
+                return FIdentity;
             }
             TFound found = parent;
             AddStep(found, step);
-            return Settle(FLooker, std::move(found), parentOf).Identity;
+            FIdentity = Settle(FLooker, std::move(found), parentOf).Identity;
+            return FIdentity;
         }
     }
-    return Settle(FLooker, FindPath(FLooker, FPath, parentOf), parentOf).Identity;
+    FIdentity = Settle(FLooker, FindPath(FLooker, FPath, parentOf), parentOf).Identity;
+    return FIdentity;
 }

@@ -69,7 +69,9 @@ private:
 // remembered goes stale.
 class TFolderIdentifier {
 public:
-    TFolderIdentity Identify(std::string_view folder);
+    // Valid until the next call: a list of a million folders asks a million times, and the
+    // answer's text is kept in one buffer rather than made anew for each.
+    const TFolderIdentity& Identify(std::string_view folder);
     // What stands at the path of a page, best below the folder identified last.
     TPagePathProbe LookAtPage(const std::string& path) { return FLooker.LookAtPage(path); }
 
@@ -86,8 +88,9 @@ private:
     std::unordered_map<std::string, TParent> FParents;
     std::string FPath;
     std::string FParentPath;
+    TFolderIdentity FIdentity;
 };
 
-// The path made absolute the way the system would resolve it (CP932); not for use outside
-// src/platform.
-std::string AbsoluteFolderPath(std::string_view folder, std::string& currentFolder);
+// The path made absolute the way the system would resolve it (CP932), into path; not for use
+// outside src/platform.
+void AbsoluteFolderPath(std::string_view folder, std::string& currentFolder, std::string& path);

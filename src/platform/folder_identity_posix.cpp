@@ -81,10 +81,12 @@ TPagePathProbe TPathLooker::LookAtPage(const std::string& path) {
     return S_ISDIR(st.st_mode) ? TPagePathProbe::Folder : TPagePathProbe::NotAFile;
 }
 
-std::string AbsoluteFolderPath(std::string_view folder, std::string& currentFolder) {
-    if (IsAbsolutePath(folder))
-        return std::string(folder);
-    if (currentFolder.empty())
-        currentFolder = CurrentFolder();
-    return currentFolder + std::string(folder);
+void AbsoluteFolderPath(std::string_view folder, std::string& currentFolder, std::string& path) {
+    path.clear();
+    if (!IsAbsolutePath(folder)) {
+        if (currentFolder.empty())
+            currentFolder = CurrentFolder();
+        path.append(currentFolder);
+    }
+    path.append(folder);
 }

@@ -44,12 +44,14 @@ TPagePathProbe TPathLooker::LookAtPage(const std::string& path) {
     return TPagePathProbe::Writable;
 }
 
-std::string AbsoluteFolderPath(std::string_view folder, std::string& /*currentFolder*/) {
+void AbsoluteFolderPath(std::string_view folder, std::string& /*currentFolder*/,
+                        std::string& path) {
     // The system's own absolute form, as every call that writes there takes it: "C:name" and
     // "\name" lean on the current folder each in its own way, "." and ".." go by the text, and
     // the dots and spaces a name ends in are dropped.
     const std::wstring full = LongPath(folder);
     if (full.empty())
-        return std::string(folder);
-    return NarrowText(WithoutLongPrefix(full));
+        path.assign(folder);
+    else
+        path = NarrowText(WithoutLongPrefix(full));
 }

@@ -42,11 +42,6 @@ template <class TVisit> void ForEachPart(std::string_view path, const TVisit& vi
 
 } // namespace
 
-bool IsPathDelimiterAt(std::string_view path, std::size_t offset) {
-    const char c = path[offset];
-    return c == '/' || c == PathDelim;
-}
-
 bool IsAbsolutePath(std::string_view path) {
 #ifdef _WIN32
     if (path.size() >= 3 && path[1] == ':' && IsPathDelimiterAt(path, 2))

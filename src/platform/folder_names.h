@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files.h"
+
 #include <string>
 #include <string_view>
 
@@ -8,7 +10,11 @@
 // True when the character at the offset, which must start a character, separates the parts of a
 // path: '/' here; on Windows '\' too, which is also the trail byte of some double-byte
 // characters, hence the boundary.
-bool IsPathDelimiterAt(std::string_view path, std::size_t offset);
+// Inline: path walks ask it of every byte.
+inline bool IsPathDelimiterAt(std::string_view path, std::size_t offset) {
+    const char c = path[offset];
+    return c == '/' || c == PathDelim;
+}
 
 // True when the path does not depend on the current folder.
 bool IsAbsolutePath(std::string_view path);

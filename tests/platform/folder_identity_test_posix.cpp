@@ -75,8 +75,9 @@ TEST_F(FolderIdentityTest, SpellingsOfOneFolderAreOneFolder) {
     TFolderIdentifier shared;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Folder + " ~ " + c.Like);
-        EXPECT_EQ(SameFolder(shared.Identify(Path(c.Folder)), shared.Identify(Path(c.Like))),
-                  c.Same);
+        // An answer holds until the next question: the first is kept.
+        const TFolderIdentity first = shared.Identify(Path(c.Folder));
+        EXPECT_EQ(SameFolder(first, shared.Identify(Path(c.Like))), c.Same);
         const TFolderIdentity one = IdentifyFolder(Path(c.Folder));
         const TFolderIdentity other = IdentifyFolder(Path(c.Like));
         EXPECT_EQ(SameFolder(one, other), c.Same);
