@@ -33,9 +33,10 @@ public:
         TPageBuilder builder = NewBuilder();
         std::string line;
         {
-            std::vector<std::jthread> builders;
-            // However this thread leaves, the builders hear that no batch is coming, and end.
-            const TEndDrawing endDrawing{*this};
+            std::vector<std::thread> builders;
+            // However this thread leaves, the builders hear that no batch is coming, and are
+            // waited for.
+            const TEndDrawing endDrawing{*this, builders};
             for (int i = 1; i < FRun.Threads; ++i)
                 builders.emplace_back([this] { Build(); });
             for (int next = 0; next < batches && !StopAsked() && !Failed(); ++next) {
@@ -86,7 +87,12 @@ private:
     }
     struct TEndDrawing {
         TMemoryPages& Pages;
-        ~TEndDrawing() { Pages.EndDrawing(); }
+        std::vector<std::thread>& Builders;
+        ~TEndDrawing() {
+            Pages.EndDrawing();
+            for (std::thread& builder : Builders)
+                builder.join();
+        }
     };
 
     TPageBuilder NewBuilder() const {

@@ -165,8 +165,10 @@ TFolderIdentity IdentifyFolder(std::string_view folder) {
 const TFolderIdentity& TFolderIdentifier::Identify(std::string_view folder) {
     AbsoluteFolderPath(folder, FCurrentFolder, FPath);
     // A list spread over as many parents as sites would make this a copy of the list.
-    if (FParents.size() >= 65536)
+    if (FParents.size() >= 65536) {
         FParents.clear();
+        FLastParent = nullptr;
+    }
     const auto cached = [this](std::string& parent, const auto& self) -> TFound {
         if (const auto known = FParents.find(parent); known != FParents.end())
             return known->second;
@@ -183,11 +185,17 @@ const TFolderIdentity& TFolderIdentifier::Identify(std::string_view folder) {
     const std::size_t cut = LastDelimiter(FPath);
     if (cut != std::string::npos && FPath.size() > RootEnd(FPath)) {
         const std::string_view step = std::string_view(FPath).substr(cut + 1);
-        FParentPath.assign(FPath, 0, std::max(cut, RootEnd(FPath)));
-        const auto known = FParents.find(FParentPath);
-        if (step != "." && step != ".." && known != FParents.end() &&
-            !known->second.Identity.Exists()) {
-            const TFound& parent = known->second;
+        const std::string_view parentPath =
+            std::string_view(FPath).substr(0, std::max(cut, RootEnd(FPath)));
+        // Sites come parent by parent: the parent of the site before is asked first.
+        if (FLastParent == nullptr || parentPath != FParentPath) {
+            FParentPath.assign(parentPath);
+            const auto known = FParents.find(FParentPath);
+            FLastParent = known != FParents.end() ? &known->second : nullptr;
+        }
+        if (step != "." && step != ".." && FLastParent != nullptr &&
+            !FLastParent->Identity.Exists()) {
+            const TFound& parent = *FLastParent;
             // A plain step below a parent whose steps need no second look: only the tail grows.
             if (!parent.TookBack) {
                 FIdentity.Device = parent.Identity.Device;

@@ -87,7 +87,10 @@ private:
     std::string FCurrentFolder;
     std::unordered_map<std::string, TParent> FParents;
     std::string FPath;
+    // The parent of the folder asked last, and what is known of it: nothing when it was not
+    // known then. Parents only come into the map, never change, while it is not cleared.
     std::string FParentPath;
+    const TParent* FLastParent = nullptr;
     TFolderIdentity FIdentity;
 };
 
