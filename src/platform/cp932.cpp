@@ -72,45 +72,14 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
 
 } // namespace
 
-std::string Cp932ToUtf8(std::string_view cp932) {
-    const Cp932Tables& t = Tables();
-    std::string out;
-    out.reserve(cp932.size() * 3 / 2 + 8);
-    const std::size_t n = cp932.size();
-    for (std::size_t i = 0; i < n;) {
-        const auto b = static_cast<unsigned char>(cp932[i]);
-        if (IsLeadByte(b)) {
-            if (i + 1 < n && IsTrailByteValue(static_cast<unsigned char>(cp932[i + 1]))) {
-                const auto trail = static_cast<unsigned char>(cp932[i + 1]);
-                const char32_t cp = t.Double[b << 8 | trail];
-                if (cp != kInvalid) {
-                    AppendUtf8(out, cp);
-                } else {
-                    AppendUtf8(out, kRawByteBase + b);
-                    AppendUtf8(out, kRawByteBase + trail);
-                }
-                i += 2;
-            } else {
-                AppendUtf8(out, kRawByteBase + b);
-                ++i;
-            }
-            continue;
-        }
-        const char32_t cp = t.Single[b];
-        AppendUtf8(out, cp != kInvalid ? cp : kRawByteBase + b);
-        ++i;
-    }
-    return out;
-}
+namespace {
 
-std::size_t Cp932ToUtf16(std::string_view cp932, char16_t* out, TLineBreaks breaks) {
+// The code points of a CP932 text, each handed to put: a character's own, or for a byte that is
+// no part of one the raw byte's. With line feeds, every CR LF and lone CR is handed over as one
+// LF; no trail byte is a CR or an LF, so a break is found byte by byte.
+template <class TPut> void DecodeCp932(std::string_view cp932, bool lineFeeds, TPut&& put) {
     const Cp932Tables& t = Tables();
     const std::size_t n = cp932.size();
-    const bool feeds = breaks == TLineBreaks::AsLineFeeds;
-    char16_t* const start = out;
-    // Every character of the code page, and every byte kept raw, is one unit of the Basic
-    // Multilingual Plane.
-    const auto put = [&out](char32_t cp) { *out++ = static_cast<char16_t>(cp); };
     for (std::size_t i = 0; i < n;) {
         const auto b = static_cast<unsigned char>(cp932[i]);
         if (IsLeadByte(b)) {
@@ -130,9 +99,8 @@ std::size_t Cp932ToUtf16(std::string_view cp932, char16_t* out, TLineBreaks brea
             }
             continue;
         }
-        // No trail byte is a CR or an LF, so a break is found byte by byte.
-        if (feeds && b == '\r') {
-            put('\n');
+        if (lineFeeds && b == '\r') {
+            put(U'\n');
             i += i + 1 < n && cp932[i + 1] == '\n' ? 2 : 1;
             continue;
         }
@@ -140,6 +108,23 @@ std::size_t Cp932ToUtf16(std::string_view cp932, char16_t* out, TLineBreaks brea
         put(cp != kInvalid ? cp : kRawByteBase + b);
         ++i;
     }
+}
+
+} // namespace
+
+std::string Cp932ToUtf8(std::string_view cp932) {
+    std::string out;
+    out.reserve(cp932.size() * 3 / 2 + 8);
+    DecodeCp932(cp932, false, [&out](char32_t cp) { AppendUtf8(out, cp); });
+    return out;
+}
+
+std::size_t Cp932ToUtf16(std::string_view cp932, char16_t* out, TLineBreaks breaks) {
+    char16_t* const start = out;
+    // Every character of the code page, and every byte kept raw, is one unit of the Basic
+    // Multilingual Plane.
+    DecodeCp932(cp932, breaks == TLineBreaks::AsLineFeeds,
+                [&out](char32_t cp) { *out++ = static_cast<char16_t>(cp); });
     return static_cast<std::size_t>(out - start);
 }
 
