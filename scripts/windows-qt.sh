@@ -1,57 +1,78 @@
 #!/usr/bin/env bash
-# Cross-builds a static Qt 6 (Core, Gui, Widgets, Test and the windows platform plugin) for
-# 64-bit Windows from Debian's own qtbase source package with Debian's mingw-w64 compiler, then
-# builds quastor.exe against it. Run on demand; it takes an hour or more on a small machine.
-#   scripts/windows-qt.sh [work-folder]      (default: build-windows-qt in the repository)
-# Every step leaves a mark in the work folder and is skipped when run again; remove the folder
-# of a step (src, build-qt, prefix, build-quastor) to redo it.
-# Niceness and parallel jobs: QUASTOR_JOBS (default 2); everything runs under nice and ionice
-# so that other work on the machine keeps its processor.
+# Cross-builds a static Qt 6 for 64-bit Windows (Core, Gui, Widgets, Test, the windows and the
+# offscreen platform plugins, the Windows style) from Debian's own qtbase source package with
+# Debian's mingw-w64 compiler, and prints the folder it is installed in.
+#   scripts/windows-qt.sh          (prints the prefix on its last line)
+# The build takes the better part of an hour on a small machine, so it lands in a cache outside
+# the checkout, named by this script's digest (which pins the source's digest): a later run, a
+# clean clone or CI finds it there and builds nothing. A changed script builds a new one.
+# Cache folder: QUASTOR_CACHE_DIR (default ${XDG_CACHE_HOME:-~/.cache}/quastor).
+# Parallel jobs: QUASTOR_JOBS (default: one per core). Everything runs under nice and ionice so
+# that other work on the machine keeps its processor.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mkdir -p "${1:-$repo/build-windows-qt}" && cd "${1:-$repo/build-windows-qt}" && pwd)
-jobs=${QUASTOR_JOBS:-2}
+jobs=${QUASTOR_JOBS:-$(nproc)}
 low=(nice -n 19 ionice -c3)
 
 # The host tools (moc, rcc, uic) come from Debian's own Qt, which must be the very version built
-# here: Qt refuses host tools of another version.
+# here: Qt refuses host tools of another version. The .dsc is pinned by its digest; it names the
+# tarballs with their sizes and digests in turn.
 version=6.4.2
 debian_version=$version+dfsg-10
-pool=http://deb.debian.org/debian/pool/main/q/qt6-base
 dsc=qt6-base_$debian_version.dsc
+dsc_sha256=1b4b5c8610a553d4211fa81e268b1a3b0a6339ae5444fdb7e60d7616da651970
+pool=http://deb.debian.org/debian/pool/main/q/qt6-base
 host_cmake=/usr/lib/x86_64-linux-gnu/cmake
 
-src=$work/src
-build_qt=$work/build-qt
-prefix=$work/prefix
-build_quastor=$work/build-quastor
-
-step() { echo "==> $*"; }
 fail() {
     echo "windows-qt: $*" >&2
     exit 1
 }
+step() { echo "==> $*" >&2; }
 
-step "Packages"
+cache=${QUASTOR_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/quastor}
+key=$(sha256sum "$0" | cut -c1-16)
+prefix=$cache/windows-qt-$version-$key
+if [ -e "$prefix/.installed" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
 source "$repo/scripts/deps.sh"
-# quastor_install_deps always wants the native build's packages too; they are needed anyway to
-# configure the project, and the host Qt is part of them.
 quastor_install_deps g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix qt6-base-dev-tools \
-    ninja-build wget dpkg-dev xz-utils wine
+    ninja-build wget dpkg-dev xz-utils >&2
 host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 case $host_version in
 "$version"+*) ;;
 *) fail "the host Qt is $host_version, but the source package is $version" ;;
 esac
 
-step "Source package $debian_version"
+# One build at a time per cache; a second run waits for the first and then finds its result.
+mkdir -p "$cache"
+exec 9>"$cache/windows-qt.lock"
+flock 9
+if [ -e "$prefix/.installed" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+# Work happens beside the result and is resumed after a break: each step leaves a mark. The
+# prefix appears under its own name only once Qt is installed whole.
+work=$prefix.work
+src=$work/src
+build_qt=$work/build
+staged=$work/prefix
+mkdir -p "$work"
 cd "$work"
+
+step "Source package $debian_version"
 if [ ! -e "$src/.unpacked" ]; then
     [ -e "$dsc" ] || wget -nv "$pool/$dsc"
-    # The .dsc names the tarballs with their size and SHA-256; each is checked before use. The
-    # .dsc's own signature is only checked when Debian's keyring happens to be installed.
+    echo "$dsc_sha256  $dsc" | sha256sum -c --quiet - || {
+        rm -f "$dsc"
+        fail "$dsc does not have the digest this script expects"
+    }
     sums=$(sed -n '/^Checksums-Sha256:/,/^[^ ]/p' "$dsc" | grep '^ ')
-    [ -n "$sums" ] || fail "no SHA-256 checksums in $dsc"
     while read -r sum size name; do
         if [ ! -e "$name" ] || [ "$(stat -c %s "$name")" != "$size" ]; then
             rm -f "$name"
@@ -61,14 +82,15 @@ if [ ! -e "$src/.unpacked" ]; then
     done <<<"$sums"
     rm -rf "$src"
     # Unpacking applies Debian's patches, security fixes among them.
-    "${low[@]}" dpkg-source -x "$dsc" "$src" >/dev/null
+    "${low[@]}" dpkg-source -x "$dsc" "$src" >/dev/null 2>&1 || fail "unpacking $dsc failed"
     touch "$src/.unpacked"
 fi
 
 # Debian's source leaves out the Wacom tablet headers (their licence forbids changes), so the
 # tablet events go; the Windows plugin uses them for nothing else.
 # Off as well: what the window does not use (OpenGL, Vulkan, SQL, network, D-Bus, printing, XML,
-# concurrent, JPEG) and what Windows does without (ICU, FreeType, fontconfig, zstd, pkg-config).
+# concurrent, JPEG, GIF) and what Windows does without (ICU, fontconfig, zstd, pkg-config).
+# FreeType stays, bundled: the offscreen platform, which the window tests run on, draws with it.
 # Direct2D stays on although nothing draws with it: Qt 6.4 builds its DirectWrite font engine and
 # font database only along with it, and the windows plugin cannot link without them.
 # The third-party libraries Qt needs are its bundled copies: the cross compiler has none to offer.
@@ -89,8 +111,10 @@ qt_options=(
     -DFEATURE_concurrent=OFF
     -DFEATURE_tabletevent=OFF
     -DFEATURE_jpeg=OFF
+    -DFEATURE_gif=OFF
     -DFEATURE_icu=OFF
-    -DFEATURE_freetype=OFF
+    -DFEATURE_freetype=ON
+    -DFEATURE_system_freetype=OFF
     -DFEATURE_fontconfig=OFF
     -DFEATURE_zstd=OFF
     -DFEATURE_pkg_config=OFF
@@ -108,33 +132,28 @@ if [ ! -e "$build_qt/.configured" ]; then
     "${low[@]}" cmake -G Ninja -S "$src" -B "$build_qt" \
         -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
-        -DCMAKE_INSTALL_PREFIX="$prefix" "${qt_options[@]}" >"$work/configure-qt.log" 2>&1 ||
-        fail "configuring Qt failed, see $work/configure-qt.log"
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_STAGING_PREFIX="$staged" \
+        "${qt_options[@]}" >"$work/configure.log" 2>&1 ||
+        fail "configuring Qt failed, see $work/configure.log"
+    grep -q '^QT_FEATURE_freetype:INTERNAL=ON' "$build_qt/CMakeCache.txt" ||
+        fail "Qt was configured without FreeType, which the offscreen platform needs"
     touch "$build_qt/.configured"
-    echo "configured in $((SECONDS - start)) s"
+    step "configured in $((SECONDS - start)) s"
 fi
 
-step "Build and install Qt into $prefix"
-if [ ! -e "$prefix/.installed" ]; then
-    start=$SECONDS
-    "${low[@]}" cmake --build "$build_qt" --parallel "$jobs" >"$work/build-qt.log" 2>&1 ||
-        fail "building Qt failed, see the end of $work/build-qt.log"
-    "${low[@]}" cmake --install "$build_qt" >"$work/install-qt.log" 2>&1 ||
-        fail "installing Qt failed, see $work/install-qt.log"
-    touch "$prefix/.installed"
-    echo "built and installed in $((SECONDS - start)) s"
-fi
+step "Build Qt ($jobs jobs)"
+start=$SECONDS
+"${low[@]}" cmake --build "$build_qt" --parallel "$jobs" >"$work/build.log" 2>&1 ||
+    fail "building Qt failed, see the end of $work/build.log"
+rm -rf "$staged"
+"${low[@]}" cmake --install "$build_qt" >"$work/install.log" 2>&1 ||
+    fail "installing Qt failed, see $work/install.log"
+[ -e "$staged/plugins/platforms/libqoffscreen.a" ] && [ -e "$staged/plugins/platforms/libqwindows.a" ] ||
+    fail "the platform plugins are missing from $staged/plugins/platforms"
+step "built and installed in $((SECONDS - start)) s"
 
-step "Build quastor.exe"
-# Qt's own toolchain file adds the prefix to the cross compiler's search root and names the host
-# tools; it loads the project's toolchain file first. Only the program is built here: the
-# tests have their own cross-build.
-"${low[@]}" cmake -G Ninja -S "$repo" -B "$build_quastor" \
-    -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DQUASTOR_WINDOW=ON -DQUASTOR_BUILD_TESTS=OFF >"$work/configure-quastor.log" 2>&1 ||
-    fail "configuring the project failed, see $work/configure-quastor.log"
-"${low[@]}" cmake --build "$build_quastor" --target quastor --parallel "$jobs" ||
-    fail "building quastor.exe failed"
-echo "Built $build_quastor/src/app/quastor.exe; start it with: wine $build_quastor/src/app/quastor.exe"
+# The prefix takes its name only when whole; the work folder (gigabytes) goes.
+touch "$staged/.installed"
+mv "$staged" "$prefix"
+rm -rf "$work"
+echo "$prefix"
