@@ -105,3 +105,11 @@ std::filesystem::path UserStateFolder() {
 std::filesystem::path InstalledDataFolder() {
     return AppFolderBelow(XdgBase("XDG_DATA_HOME", "/.local/share"));
 }
+
+// A package puts the programs in bin/ and their data in share/quastor/ beside it, wherever its
+// prefix is; a copy built or unpacked into one folder keeps the files beside the executable.
+std::vector<std::filesystem::path>
+ShippedFileFolders(const std::filesystem::path& executableFolder) {
+    const std::filesystem::path prefix = executableFolder.parent_path().parent_path();
+    return {executableFolder, prefix / "share" / "quastor" / ""};
+}

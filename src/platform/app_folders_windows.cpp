@@ -85,3 +85,9 @@ std::filesystem::path InstalledConfigFolder() {
 std::filesystem::path InstalledDataFolder() {
     return AppFolderBelow(KnownFolder(L"LOCALAPPDATA", FOLDERID_LocalAppData));
 }
+
+// The installer puts the shipped files beside the programs, as the zip does.
+std::vector<std::filesystem::path>
+ShippedFileFolders(const std::filesystem::path& executableFolder) {
+    return {executableFolder};
+}

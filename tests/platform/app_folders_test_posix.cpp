@@ -4,9 +4,13 @@
 #include "platform/app_folders.h"
 #include "platform/cp932.h"
 #include "platform/exe_path.h"
+#include "platform/files.h"
+#include "platform/system_error.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +18,9 @@
 #include <ostream>
 #include <pwd.h>
 #include <random>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -140,6 +146,143 @@ TEST_F(AppFoldersTest, AConfigurationFolderThatCannotBeMadeIsStillNamed) {
     MakeProgramFolderReadOnly();
     EXPECT_EQ(ConfigFolder(), NativeFolder("file/Vellumo/Quastor"));
     EXPECT_TRUE(fs::is_regular_file(FRoot / "file"));
+}
+
+// A folder where a program may be unpacked or built, which its user may write, turns into an
+// installed copy by the installer's mark alone.
+TEST_F(AppFoldersTest, AnInstallersMarkMakesAnInstalledCopy) {
+    ScopedVariable config("XDG_CONFIG_HOME", (FRoot / "config").string());
+    std::ofstream(FRoot / "bin" / std::string(InstalledCopyMark)) << "x";
+    EXPECT_FALSE(IsPortableCopy());
+    EXPECT_EQ(ConfigFolder(), NativeFolder("config/Vellumo/Quastor"));
+    fs::remove(FRoot / "bin" / std::string(InstalledCopyMark));
+    EXPECT_TRUE(IsPortableCopy());
+}
+
+// The first start of an installed copy and every start after it. The shipped file's bytes are
+// CP932 with CR LF, which a copy must not touch.
+class ShippedFileTest : public AppFoldersTest {
+protected:
+    void SetUp() override {
+        AppFoldersTest::SetUp();
+        FConfigVariable.emplace("XDG_CONFIG_HOME", (FRoot / "config").string());
+    }
+    void TearDown() override {
+        FConfigVariable.reset();
+        AppFoldersTest::TearDown();
+    }
+    static void Write(const fs::path& file, const std::string& bytes) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    static std::string Read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static std::vector<std::string> Names(const fs::path& folder) {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path Target() const { return FRoot / "config" / "Vellumo" / "Quastor" / Name; }
+
+    static constexpr const char* Name = "vqkTemplate.tmpl";
+    const std::string FShipped = Sjis("見本のテンプレート\r\n") + "\x81\x5c\r\nend\r\n";
+    std::optional<ScopedVariable> FConfigVariable;
+};
+
+TEST_F(ShippedFileTest, TheFirstStartCopiesTheFileShippedBesideTheProgram) {
+    Write(FRoot / "bin" / Name, FShipped);
+    MakeProgramFolderReadOnly();
+    const TShippedFileCopy copy = CopyShippedFile(Name);
+    EXPECT_EQ(copy.Error, "");
+    EXPECT_EQ(Read(Target()), FShipped);
+    // Nothing but the file itself: no staging file stays behind, nothing lands beside the
+    // program.
+    EXPECT_EQ(Names(Target().parent_path()), std::vector<std::string>{Name});
+    EXPECT_EQ(Names(FRoot / "bin"), std::vector<std::string>{Name});
+    EXPECT_EQ(Read(FRoot / "bin" / Name), FShipped);
+}
+
+// The user's own file, and one a later start finds after the user edited the copy, stay as they
+// are; so does a link the user put in its place, even one whose target is gone for now.
+TEST_F(ShippedFileTest, AFileInTheConfigurationFolderIsNeverReplaced) {
+    Write(FRoot / "bin" / Name, FShipped);
+    MakeProgramFolderReadOnly();
+    Write(Target(), "mine");
+    EXPECT_EQ(CopyShippedFile(Name).Error, "");
+    EXPECT_EQ(Read(Target()), "mine");
+
+    fs::remove(Target());
+    fs::create_symlink(FRoot / "elsewhere" / Name, Target());
+    EXPECT_EQ(CopyShippedFile(Name).Error, "");
+    EXPECT_TRUE(fs::is_symlink(Target()));
+    EXPECT_FALSE(fs::exists(FRoot / "elsewhere"));
+}
+
+// A package keeps the programs in bin/ and the file in share/quastor/ of the same prefix; a
+// file beside the program comes first.
+TEST_F(ShippedFileTest, APackageShipsTheFileInItsShareFolder) {
+    Write(FRoot / "share" / "quastor" / Name, FShipped);
+    MakeProgramFolderReadOnly();
+    EXPECT_EQ(CopyShippedFile(Name).Error, "");
+    EXPECT_EQ(Read(Target()), FShipped);
+
+    fs::remove(Target());
+    fs::permissions(FRoot / "bin", fs::perms::owner_all);
+    Write(FRoot / "bin" / Name, "beside");
+    MakeProgramFolderReadOnly();
+    EXPECT_EQ(CopyShippedFile(Name).Error, "");
+    EXPECT_EQ(Read(Target()), "beside");
+}
+
+// A portable copy reads the shipped file where it lies; the user's folders stay untouched.
+TEST_F(ShippedFileTest, APortableCopyCopiesNothing) {
+    Write(FRoot / "bin" / Name, FShipped);
+    EXPECT_EQ(CopyShippedFile(Name).Error, "");
+    EXPECT_FALSE(fs::exists(FRoot / "config"));
+    EXPECT_EQ(Names(FRoot / "bin"), std::vector<std::string>{Name});
+}
+
+// Without a shipped file the configuration folder stays without one: the programs then say
+// that the template file is missing, as they always did.
+TEST_F(ShippedFileTest, NothingShippedLeavesTheFolderEmpty) {
+    MakeProgramFolderReadOnly();
+    EXPECT_EQ(CopyShippedFile(Name).Error, "");
+    EXPECT_TRUE(fs::is_directory(Target().parent_path()));
+    EXPECT_TRUE(fs::is_empty(Target().parent_path()));
+}
+
+// A copy that cannot be made is told with the system's reason and the file it was for.
+TEST_F(ShippedFileTest, ACopyThatCannotBeMadeSaysWhy) {
+    Write(FRoot / "bin" / Name, FShipped);
+    MakeProgramFolderReadOnly();
+    Write(FRoot / "file", "x");
+    FConfigVariable.reset();
+    ScopedVariable config("XDG_CONFIG_HOME", (FRoot / "file").string());
+    const TShippedFileCopy copy = CopyShippedFile(Name);
+    EXPECT_EQ(copy.File, FRoot / "file" / "Vellumo" / "Quastor" / Name);
+    EXPECT_EQ(copy.Error, Sjis("付属のファイルを設定フォルダーにコピーできません: ") +
+                              FileNameMark + "\n" + SystemErrorMessage(ENOTDIR));
+    EXPECT_EQ(Read(FRoot / "file"), "x");
+}
+
+// Programs started at the same moment (the window and a scheduled batch run) each find the
+// file whole afterwards, and no staging file is left behind.
+TEST_F(ShippedFileTest, StartsAtTheSameMomentAllFindTheFileWhole) {
+    Write(FRoot / "bin" / Name, FShipped);
+    MakeProgramFolderReadOnly();
+    std::vector<std::string> errors(8);
+    {
+        std::vector<std::jthread> starts;
+        for (std::string& error : errors)
+            starts.emplace_back([&error] { error = CopyShippedFile(Name).Error; });
+    }
+    EXPECT_EQ(errors, std::vector<std::string>(8));
+    EXPECT_EQ(Read(Target()), FShipped);
+    EXPECT_EQ(Names(Target().parent_path()), std::vector<std::string>{Name});
 }
 
 // The base-directory rule for both kinds of folder; values are relative to the test root.

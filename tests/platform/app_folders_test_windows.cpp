@@ -1,4 +1,5 @@
 #include "platform/app_folders.h"
+#include "platform/cp932.h"
 #include "platform/exe_path.h"
 #include "platform/files.h"
 #include "platform/folder_names.h"
@@ -78,6 +79,51 @@ TEST_F(AppFoldersWindowsTest, ARelativeVariableIsPassedOver) {
     EXPECT_TRUE(IsAbsolutePath(folder)) << folder;
     EXPECT_TRUE(folder.ends_with("\\Vellumo\\Quastor\\")) << folder;
     EXPECT_EQ(folder.find("relative"), std::string::npos) << folder;
+}
+
+// A per-user install leaves the program's folder writable; the installer's mark beside the
+// programs makes the copy an installed one, and its first start copies the shipped file into
+// the roaming folder, byte for byte.
+TEST_F(AppFoldersWindowsTest, AnInstalledCopyStartsWithTheShippedFile) {
+    const std::string shipped = Sjis("見本\r\n") + "\x81\x5c\r\n";
+    fs::create_directories(FRoot / L"Programs");
+    SetExecutablePathForTesting(Wide("Programs\\quastor.exe"));
+    ASSERT_TRUE(WriteWholeFileAtomic(Wide("Programs\\vqkTemplate.tmpl"), shipped));
+    const ScopedVariable roaming(L"APPDATA", (FRoot / L"Roaming").wstring());
+    EXPECT_TRUE(IsPortableCopy());
+    ASSERT_TRUE(WriteWholeFileAtomic(Wide("Programs\\quastor-installed.txt"), "x"));
+    EXPECT_FALSE(IsPortableCopy());
+
+    EXPECT_EQ(CopyShippedFile("vqkTemplate.tmpl").Error, "");
+    const fs::path target = Wide("Roaming\\Vellumo\\Quastor\\vqkTemplate.tmpl");
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(target, bytes));
+    EXPECT_EQ(bytes, shipped);
+    EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()),
+              1);
+
+    // The user's own file stays, every start after the first.
+    ASSERT_TRUE(WriteWholeFileAtomic(target, "mine"));
+    EXPECT_EQ(CopyShippedFile("vqkTemplate.tmpl").Error, "");
+    ASSERT_TRUE(ReadWholeFile(target, bytes));
+    EXPECT_EQ(bytes, "mine");
+}
+
+// A roaming folder that cannot be made: the answer names the file and the system's reason.
+TEST_F(AppFoldersWindowsTest, ACopyThatCannotBeMadeSaysWhy) {
+    fs::create_directories(FRoot / L"Programs");
+    SetExecutablePathForTesting(Wide("Programs\\quastor.exe"));
+    ASSERT_TRUE(WriteWholeFileAtomic(Wide("Programs\\vqkTemplate.tmpl"), "t"));
+    ASSERT_TRUE(WriteWholeFileAtomic(Wide("Programs\\quastor-installed.txt"), "x"));
+    ASSERT_TRUE(WriteWholeFileAtomic(Wide("file"), "x"));
+    const ScopedVariable roaming(L"APPDATA", (FRoot / L"file").wstring());
+    const TShippedFileCopy copy = CopyShippedFile("vqkTemplate.tmpl");
+    EXPECT_EQ(copy.File, Wide("file\\Vellumo\\Quastor\\vqkTemplate.tmpl"));
+    EXPECT_TRUE(copy.Error.starts_with(Sjis("付属のファイルを設定フォルダーにコピーできません: ") +
+                                       FileNameMark + "\n"))
+        << copy.Error;
+    EXPECT_GT(copy.Error.size(),
+              Sjis("付属のファイルを設定フォルダーにコピーできません: ").size() + 2);
 }
 
 } // namespace
