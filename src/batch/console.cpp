@@ -97,7 +97,9 @@ void WriteConsoleName(std::FILE* stream, const std::filesystem::path& name) {
     WriteConsoleUtf8(stream, PathBytes(name));
 }
 
-void WriteConsoleUtf8(std::FILE* stream, std::string_view utf8) {
+namespace {
+
+void WriteUtf8(std::FILE* stream, std::string_view utf8, bool followCodePage) {
     const TStreamState& state = StateOf(stream);
     if (state.Closed || state.Error != 0)
         return;
@@ -107,13 +109,23 @@ void WriteConsoleUtf8(std::FILE* stream, std::string_view utf8) {
     // Redirected output of a console that reads CP932 is read back in CP932 (type, findstr,
     // a batch file), so it is written so; the conversion back is lossless.
     std::string cp932;
-    if (ConsoleWantsCp932()) {
+    if (followCodePage && ConsoleWantsCp932()) {
         cp932 = Utf8ToCp932(utf8);
         utf8 = cp932;
     }
     errno = 0;
     if (std::fwrite(utf8.data(), 1, utf8.size(), stream) != utf8.size())
         Failed(stream, errno);
+}
+
+} // namespace
+
+void WriteConsoleUtf8(std::FILE* stream, std::string_view utf8) {
+    WriteUtf8(stream, utf8, true);
+}
+
+void WriteConsoleUtf8Only(std::FILE* stream, std::string_view utf8) {
+    WriteUtf8(stream, utf8, false);
 }
 
 void WriteConsoleBytes(std::FILE* stream, std::string_view bytes) {

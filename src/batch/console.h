@@ -16,6 +16,10 @@ void WriteConsole(std::FILE* stream, std::string_view cp932);
 // The same for a text that already is UTF-8 (the progress line, the JSON summary).
 void WriteConsoleUtf8(std::FILE* stream, std::string_view utf8);
 
+// The same for a text that must stay UTF-8 when redirected, whatever the console's code page
+// (the JSON summary: a JSON reader takes UTF-8 only). A console is still handed it wide.
+void WriteConsoleUtf8Only(std::FILE* stream, std::string_view utf8);
+
 // The bytes as they are, converted neither here nor by the stream (a page as its file holds it).
 void WriteConsoleBytes(std::FILE* stream, std::string_view bytes);
 

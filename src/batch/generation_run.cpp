@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/cp932.h"
 #include "platform/folder_sync.h"
+#include "platform/signal_catch.h"
 #include "platform/system_error.h"
 #include "platform/terminal.h"
 #include "text/light_strings.h"
@@ -124,15 +125,12 @@ private:
 };
 
 std::string StoppedNote(int signal, bool started) {
-    if (!started)
-        return Sjis(signal == SIGINT
-                        ? "quastor-batch: 中断 (SIGINT) を受け、書き出す前に止めました\n"
-                        : "quastor-batch: 終了 (SIGTERM) を受け、書き出す前に止めました\n");
-    return Sjis(signal == SIGINT
-                    ? "quastor-batch: 中断 (SIGINT) を受け、書き出し中のページを終えて"
-                      "止めました\n"
-                    : "quastor-batch: 終了 (SIGTERM) を受け、書き出し中のページを終えて"
-                      "止めました\n");
+    // A Windows console's Ctrl+C arrives as SIGINT and is named as the key pressed.
+    const std::string what =
+        signal == SIGINT ? Sjis("中断 (") + InterruptName() + ")" : Sjis("終了 (SIGTERM)");
+    return Sjis("quastor-batch: ") + what +
+           Sjis(started ? " を受け、書き出し中のページを終えて止めました\n"
+                        : " を受け、書き出す前に止めました\n");
 }
 
 // Where a run keeps its first pages: in memory mode a million strings, which the process never
@@ -204,7 +202,7 @@ int RunGeneration(const TBatchJob& job, const TBatchOptions& options, std::uint6
         WriteConsole(stderr, StoppedNote(report.Signal, !startedStopped));
     }
     if (options.Summary == TSummaryFormat::Json)
-        WriteConsoleUtf8(stdout, SummaryJson(report));
+        WriteConsoleUtf8Only(stdout, SummaryJson(report));
     else if (options.Verbosity != TVerbosity::Quiet)
         WriteConsole(stdout, SummaryLine(report));
     if (report.Signal != 0)

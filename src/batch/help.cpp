@@ -1,10 +1,24 @@
 #include "batch/help.h"
 
 #include "platform/cp932.h"
+#include "platform/signal_catch.h"
 
 #ifndef QUASTOR_VERSION
 #error "the build passes the project's version as QUASTOR_VERSION"
 #endif
+
+namespace {
+
+// The line ends where it would on a terminal of 80 columns either way.
+std::string StopText() {
+    if (TerminateSignalArrives())
+        return Sjis("SIGINT と SIGTERM では書き出し中の\n"
+                    "ページを終えて止まり、まとめを出します。\n");
+    return Sjis("Ctrl+C では書き出し中のページを\n"
+                "終えて止まり、まとめを出します。\n");
+}
+
+} // namespace
 
 // Every line fits 80 columns of a terminal, a Japanese character taking two.
 std::string BatchHelpText() {
@@ -48,9 +62,9 @@ std::string BatchHelpText() {
                 "  -V, --version              バージョンを表示する\n"
                 "\n"
                 "標準出力には最後のまとめ 1 行だけを出します。失敗したページ、飛ばしたサイト、\n"
-                "チェックの結果は標準エラーに出します。SIGINT と SIGTERM では書き出し中の\n"
-                "ページを終えて止まり、まとめを出します。\n"
-                "\n"
+                "チェックの結果は標準エラーに出します。") +
+           StopText() +
+           Sjis("\n"
                 "終了コード:\n"
                 "  0    すべて書き出した (チェックでエラーなし)\n"
                 "  1    書き出せないページ、飛ばしたサイト、同期できないフォルダがある、\n"
@@ -58,7 +72,9 @@ std::string BatchHelpText() {
                 "       サイトリストが空だった、または出力を書き出せなかった\n"
                 "  2    使い方の誤り、読めないセットファイル、不明なテンプレート名、\n"
                 "       使えない書き出しファイル名、--preview のサイトがないか複数ある\n"
-                "  130  SIGINT で止めた    143  SIGTERM で止めた\n");
+                "  130  ") +
+           InterruptName() +
+           Sjis(TerminateSignalArrives() ? " で止めた    143  SIGTERM で止めた\n" : " で止めた\n");
 }
 
 std::string BatchVersionText() {

@@ -144,6 +144,7 @@ private:
     void FolderOf(std::string_view rawFolder, std::string& folder) const {
         folder.clear();
         AppendReplaced(folder, rawFolder, RunningFolderTag, FInput.RunningFolder, true);
+        UseNativeDelimiters(folder);
     }
 
     // Whether the site on the line gets its first page built: in file mode a site without a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -36,6 +37,14 @@ inline constexpr char PathDelim = '\\';
 #else
 inline constexpr char PathDelim = '/';
 #endif
+
+// Every '/' of the path spelled as the platform's delimiter, so that a path shown to a person
+// reads one way: Windows takes both, but shows the backslash. No CP932 character has a '/' byte in
+// it.
+inline void UseNativeDelimiters(std::string& path) {
+    if constexpr (PathDelim != '/')
+        std::replace(path.begin(), path.end(), '/', PathDelim);
+}
 
 // The path with the delimiter appended unless its last character already is one.
 std::string IncludeTrailingPathDelimiter(std::string_view path);

@@ -5,3 +5,10 @@
 // and the keyboard's interrupt meant for the shell must not reach it then. False when the
 // signal stays ignored (or could not be caught).
 bool CatchSignalUnlessIgnored(int signal, void (*handler)(int));
+
+// How a person stops a console program, as messages name it: the interrupt key on Windows,
+// whose C runtime turns Ctrl+C into SIGINT and raises no SIGTERM from outside; the signals'
+// own names elsewhere.
+const char* InterruptName();
+// False where no SIGTERM can reach the program (Windows).
+bool TerminateSignalArrives();

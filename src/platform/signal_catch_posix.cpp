@@ -15,3 +15,11 @@ bool CatchSignalUnlessIgnored(int signal, void (*handler)(int)) {
     action.sa_flags = SA_RESTART;
     return ::sigaction(signal, &action, nullptr) == 0;
 }
+
+const char* InterruptName() {
+    return "SIGINT";
+}
+
+bool TerminateSignalArrives() {
+    return true;
+}

@@ -13,3 +13,11 @@ bool CatchSignalUnlessIgnored(int signal, void (*handler)(int)) {
     std::signal(signal, SIG_IGN);
     return false;
 }
+
+const char* InterruptName() {
+    return "Ctrl+C";
+}
+
+bool TerminateSignalArrives() {
+    return false;
+}
