@@ -55,6 +55,19 @@ struct TTexts {
         Sjis("書き出しフォルダの先頭か末尾に空白があり、空白もフォルダ名になります: [");
     std::string Relative = Sjis("書き出しフォルダが相対パスのため、ページは実行時のフォルダの下に"
                                 "書き出されます: ");
+    std::string DriveRoot = Sjis("書き出しフォルダがドライブ名なしで \\ から始まるため、ページは"
+                                 "実行時のフォルダと同じドライブに書き出されます: ");
+    std::string DriveFolder = Sjis("書き出しフォルダがドライブ名のあとに \\ のない相対パスのため、"
+                                   "ページはそのドライブの現在のフォルダの下に書き出されます: ");
+    std::string Trimmed = Sjis("書き出しフォルダの名前の末尾の点と空白は Windows では取り除かれる"
+                               "ため、ページは次のフォルダに書き出されます: ");
+    std::string NameStart = Sjis("書き出しフォルダの名前「");
+    std::string DotsAndSpaces = Sjis("」は点と空白だけのため、Windows ではフォルダにできません: ");
+    std::string Character = Sjis("」には Windows で名前に使えない文字 (: * ? \" < > | や"
+                                 "制御文字) があるため、フォルダにできません: ");
+    std::string DeviceName = Sjis("」は Windows のデバイス名のため、フォルダにできません: ");
+    std::string TooLong =
+        Sjis("書き出しフォルダの名前が 255 文字を超えるため、Windows ではフォルダにできません: ");
     std::string NotCreatable = Sjis("フォルダを作成できません: ");
     std::string NotWritable = Sjis("フォルダに書き込めません: ");
     std::string SameFolder = Sjis(" と同じ書き出しフォルダのため、そのページを上書きします: ");
@@ -434,14 +447,32 @@ private:
             FFolders.push_back(0);
             return;
         }
-        if (HasOuterSpaces(fields.RawFolder))
+        const TPathNames names = SystemPathNames(FFolder);
+        // The run cannot make such a folder: that alone is what the line needs told.
+        if (names.Fault != TNameFault::None) {
+            Add(line, fields.FolderColumn, Folder, TCheckSeverity::Error,
+                FaultText(names) + FFolder);
+            FFolders.push_back(0);
+            return;
+        }
+        // The dots and spaces a name loses are no part of it.
+        std::string_view typed = fields.RawFolder;
+        if (names.Trimmed)
+            typed = typed.substr(0, typed.find_last_not_of(" .") + 1);
+        if (HasOuterSpaces(typed))
             Add(line, fields.FolderColumn, Folder, TCheckSeverity::Warning,
                 FTexts.Spaces + FFolder + "]");
-        if (!IsAbsolutePath(FFolder)) {
-            if (FCurrentFolder.empty())
-                FCurrentFolder = CurrentFolder();
+        const TFolderAnchor anchor = FolderAnchorOf(FFolder);
+        if (names.Trimmed || anchor != TFolderAnchor::Absolute)
+            AbsoluteFolderPath(FFolder, FCurrentFolder, FLanding);
+        if (names.Trimmed)
             Add(line, fields.FolderColumn, Folder, TCheckSeverity::Warning,
-                FTexts.Relative + FCurrentFolder + FFolder);
+                FTexts.Trimmed + FLanding);
+        if (anchor != TFolderAnchor::Absolute) {
+            const std::string& text = anchor == TFolderAnchor::DriveRoot     ? FTexts.DriveRoot
+                                      : anchor == TFolderAnchor::DriveFolder ? FTexts.DriveFolder
+                                                                             : FTexts.Relative;
+            Add(line, fields.FolderColumn, Folder, TCheckSeverity::Warning, text + FLanding);
         }
         const TFolderIdentity& identity = FIdentifier.Identify(FFolder);
         FFolders.push_back(LineKeyHash(HashFolderIdentity(identity)));
@@ -461,6 +492,22 @@ private:
         case TFolderProbe::Creatable:
             break;
         }
+    }
+
+    std::string FaultText(const TPathNames& names) const {
+        switch (names.Fault) {
+        case TNameFault::DotsAndSpaces:
+            return FTexts.NameStart + names.FaultyName + FTexts.DotsAndSpaces;
+        case TNameFault::Character:
+            return FTexts.NameStart + names.FaultyName + FTexts.Character;
+        case TNameFault::DeviceName:
+            return FTexts.NameStart + names.FaultyName + FTexts.DeviceName;
+        case TNameFault::TooLong:
+            return FTexts.TooLong;
+        case TNameFault::None:
+            break;
+        }
+        return {};
     }
 
     // The run writes over a plain file at a page's path, and fails (or refuses) the page on
@@ -551,6 +598,7 @@ private:
     std::string FCurrentFolder;
     // Buffers kept from line to line.
     std::string FFolder;
+    std::string FLanding;
     std::string FKey;
     std::string FPage;
 };

@@ -94,6 +94,7 @@ private:
     TFolderIdentity FIdentity;
 };
 
-// The path made absolute the way the system would resolve it (CP932), into path; not for use
-// outside src/platform.
+// The path made absolute the way the system would resolve it (CP932), into path: where a folder's
+// pages land. currentFolder keeps the current folder from call to call where the system's own
+// resolution does not (empty at first).
 void AbsoluteFolderPath(std::string_view folder, std::string& currentFolder, std::string& path);

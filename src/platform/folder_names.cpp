@@ -52,6 +52,40 @@ bool IsAbsolutePath(std::string_view path) {
 #endif
 }
 
+TFolderAnchor FolderAnchorOf(std::string_view path) {
+    if (IsAbsolutePath(path))
+        return TFolderAnchor::Absolute;
+#ifdef _WIN32
+    if (!path.empty() && IsPathDelimiterAt(path, 0))
+        return TFolderAnchor::DriveRoot;
+    if (path.size() >= 2 && path[1] == ':' &&
+        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
+        return TFolderAnchor::DriveFolder;
+#endif
+    return TFolderAnchor::Relative;
+}
+
+TPathNames SystemPathNames([[maybe_unused]] std::string_view path) {
+    TPathNames names;
+#ifdef _WIN32
+    // Bytes that are no CP932 text make no wide path, and no fault: they are told of elsewhere.
+    std::wstring wide = WidePath(path);
+    std::wstring faulty;
+    names.Fault = MakeWindowsNames(wide, &faulty, &names.Trimmed);
+    if (names.Fault != TNameFault::None)
+        names.FaultyName = NarrowText(faulty);
+#endif
+    return names;
+}
+
+TNameFault SystemFileNameFault([[maybe_unused]] std::string_view name) {
+#ifdef _WIN32
+    return WindowsNameFault(WidePath(name));
+#else
+    return TNameFault::None;
+#endif
+}
+
 void AppendFolderKey(std::string& key, std::string_view folder) {
     const std::size_t start = key.size();
     const bool rooted = !folder.empty() && IsPathDelimiterAt(folder, 0);

@@ -19,6 +19,46 @@ inline bool IsPathDelimiterAt(std::string_view path, std::size_t offset) {
 // True when the path does not depend on the current folder.
 bool IsAbsolutePath(std::string_view path);
 
+// Whether a path depends on the current folder, and how.
+enum class TFolderAnchor {
+    Absolute,
+    // Below the current folder.
+    Relative,
+    // On Windows, "\out": from the root of the current folder's drive.
+    DriveRoot,
+    // On Windows, "D:out": below the folder that is current on that drive.
+    DriveFolder,
+};
+TFolderAnchor FolderAnchorOf(std::string_view path);
+
+// Why a name cannot be given to a file or a folder; only Windows refuses names so.
+enum class TNameFault {
+    None,
+    // Nothing but dots and spaces, other than "." and "..": Windows drops them all.
+    DotsAndSpaces,
+    // One of < > : " | ? * or a control character.
+    Character,
+    // More than 255 UTF-16 units.
+    TooLong,
+    // CON, PRN, AUX, NUL, COM1 to COM9 or LPT1 to LPT9, with an extension or without: a device
+    // of Windows, in whatever folder it is named.
+    DeviceName,
+};
+
+// What the system makes of the names of a path (CP932) a site list names, from its text alone.
+struct TPathNames {
+    TNameFault Fault = TNameFault::None;
+    // The first name at fault, as typed (CP932).
+    std::string FaultyName;
+    // A name loses the dots and spaces it ends in: the path names a folder spelled otherwise.
+    bool Trimmed = false;
+};
+// On Windows what every call that takes the path makes of it (see wide_path.h); elsewhere a name
+// is what it is.
+TPathNames SystemPathNames(std::string_view path);
+// The same for the name of a file (CP932) as it stands, with nothing trimmed: a page's name.
+TNameFault SystemFileNameFault(std::string_view name);
+
 // Appends the form in which two names of one folder look alike as far as their text can tell:
 // "." parts dropped, a run of delimiters made one, no delimiter at the end ("/" stays "/").
 // ".." parts stay, as behind a link they lead elsewhere than the text suggests.

@@ -2,6 +2,7 @@
 
 #include "platform/wide_path.h"
 
+#include <algorithm>
 #include <vector>
 
 TFolderProbe ProbeFolder(std::string_view folder) {
@@ -55,6 +56,16 @@ std::string Key(const std::wstring& path) {
     return std::string(reinterpret_cast<const char*>(path.data()), path.size() * sizeof(wchar_t));
 }
 
+// The folder a prefixed path without a delimiter at its end lies in; npos for a root. A root
+// keeps its delimiter: "\\?\C:" without it names the drive, not the folder at its top, so a
+// folder right below a drive's root would find no parent to be made in.
+std::size_t ParentEnd(const std::wstring& path) {
+    const std::size_t root = RootLength(path);
+    if (path.size() <= root)
+        return std::wstring::npos;
+    return std::max(path.find_last_of(L'\\'), root);
+}
+
 } // namespace
 
 TFolderProber::~TFolderProber() = default;
@@ -73,8 +84,8 @@ TFolderProbe TFolderProber::Probe(std::string_view folder) {
             return TFolderProbe::NotCreatable;
         return MayCreateIn(path) ? TFolderProbe::Writable : TFolderProbe::NotWritable;
     }
-    const std::size_t cut = path.find_last_of(L'\\');
-    if (cut == std::wstring::npos || cut < RootLength(path))
+    const std::size_t cut = ParentEnd(path);
+    if (cut == std::wstring::npos)
         return TFolderProbe::NotCreatable;
     return Parent(Key(path.substr(0, cut))).CanCreateInside ? TFolderProbe::Creatable
                                                             : TFolderProbe::NotCreatable;
@@ -92,10 +103,10 @@ TFolderProber::TParent& TFolderProber::Parent(const std::string& key) {
         parent.CanCreateInside = parent.Exists && MayCreateIn(path);
     } else {
         const DWORD error = ::GetLastError();
-        const std::size_t cut = path.find_last_of(L'\\');
+        const std::size_t cut = ParentEnd(path);
         // Only a missing folder can be made; one that cannot be looked at cannot.
         if ((error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) &&
-            cut != std::wstring::npos && cut >= RootLength(path))
+            cut != std::wstring::npos)
             parent.CanCreateInside = Parent(Key(path.substr(0, cut))).CanCreateInside;
     }
     return FParents.emplace(key, parent).first->second;

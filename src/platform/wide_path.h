@@ -3,6 +3,8 @@
 // How a CP932 path reaches the wide calls of Windows, and how their failures reach errno; not
 // for use outside src/platform.
 
+#include "platform/folder_names.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,10 +18,28 @@
 // have.
 std::wstring WidePath(std::string_view cp932);
 
+// What Windows makes of one name of a file or a folder, as it stands (a folder's name without the
+// dots and spaces it ends in): the fault that keeps Windows from giving it to a file, or None.
+TNameFault WindowsNameFault(std::wstring_view name);
+
+// What Windows makes of the names of a path, in place: the one rule every path meets before the
+// long-path prefix, which turns Windows's own reading of names off, is put in front of it. Each
+// name loses the dots and spaces it ends in, every name and not the last one alone, as Windows
+// names a folder made on its own: a folder that "dot." and "dot" name alike is one folder, however
+// deep. The root ("C:\", "C:", "\\server\share\", "\"), "." and ".." stay as they are, and
+// so does a path already in the "\\?\" or "\\.\" form, which asks for its names as typed.
+// Answers the fault of the first name Windows cannot give a file (the name as typed in
+// faultyName, the path unchanged from there on), or None; trimmed tells whether a name lost
+// anything.
+TNameFault MakeWindowsNames(std::wstring& path, std::wstring* faultyName = nullptr,
+                            bool* trimmed = nullptr);
+
 // The absolute form of the path with the prefix that lifts the length limit of 260 characters
 // ("\\?\", or "\\?\UNC\" for "\\server\share"). Empty, with errno set, when it cannot be made.
 std::wstring LongPath(std::string_view cp932);
-// The same for a path already wide.
+// The same for a path already wide. Both take the names as MakeWindowsNames makes them; a name at
+// fault never reaches the system, where the prefix would let it become a folder named like a
+// device: empty, with errno EINVAL (ENAMETOOLONG for a name too long), the system's own reasons.
 std::wstring LongWidePath(const std::wstring& wide);
 // The same for a file-system name; empty, with errno set, for a name no file can have.
 std::wstring LongNativePath(const std::filesystem::path& path);

@@ -8,8 +8,103 @@ namespace {
 constexpr UINT CodePage = 932;
 constexpr std::wstring_view LongPrefix = L"\\\\?\\";
 constexpr std::wstring_view LongUncPrefix = L"\\\\?\\UNC\\";
+// The longest name a file system of Windows gives a file, in UTF-16 units.
+constexpr std::size_t LongestName = 255;
+
+bool IsDelimiter(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+wchar_t AsciiUpper(wchar_t c) {
+    return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+}
+
+// Where the names of a path begin: past "\\server\share\", "C:\", "C:" or "\".
+std::size_t NamesStart(std::wstring_view path) {
+    if (path.size() >= 2 && IsDelimiter(path[0]) && IsDelimiter(path[1])) {
+        std::size_t i = 2;
+        for (int part = 0; part < 2 && i < path.size(); ++part) {
+            while (i < path.size() && !IsDelimiter(path[i]))
+                ++i;
+            if (i < path.size())
+                ++i;
+        }
+        return i;
+    }
+    if (path.size() >= 2 && path[1] == L':' && AsciiUpper(path[0]) >= L'A' &&
+        AsciiUpper(path[0]) <= L'Z')
+        return path.size() >= 3 && IsDelimiter(path[2]) ? 3 : 2;
+    return !path.empty() && IsDelimiter(path[0]) ? 1 : 0;
+}
+
+// The text is the upper-case ASCII word, letter case aside.
+bool IsWord(std::wstring_view text, std::wstring_view word) {
+    if (text.size() != word.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (AsciiUpper(text[i]) != word[i])
+            return false;
+    }
+    return true;
+}
+
+// Windows knows a device by the part of a name before its first dot, without the spaces that
+// part ends in: "nul", "NUL.txt" and "Com1 .tar.gz" all name one, in any folder. "COM" and
+// "COM10" name none.
+bool IsDeviceName(std::wstring_view name) {
+    std::wstring_view base = name.substr(0, name.find(L'.'));
+    while (!base.empty() && base.back() == L' ')
+        base.remove_suffix(1);
+    if (base.size() == 3)
+        return IsWord(base, L"CON") || IsWord(base, L"PRN") || IsWord(base, L"AUX") ||
+               IsWord(base, L"NUL");
+    return base.size() == 4 && base[3] >= L'1' && base[3] <= L'9' &&
+           (IsWord(base.substr(0, 3), L"COM") || IsWord(base.substr(0, 3), L"LPT"));
+}
 
 } // namespace
+
+TNameFault WindowsNameFault(std::wstring_view name) {
+    // A colon would name a stream of the file before it; the others are wildcards, redirections
+    // and quotes to the system and its shell.
+    for (const wchar_t c : name) {
+        if (c < L' ' || std::wstring_view(L"<>:\"|?*").find(c) != std::wstring_view::npos)
+            return TNameFault::Character;
+    }
+    if (name.size() > LongestName)
+        return TNameFault::TooLong;
+    return IsDeviceName(name) ? TNameFault::DeviceName : TNameFault::None;
+}
+
+TNameFault MakeWindowsNames(std::wstring& path, std::wstring* faultyName, bool* trimmed) {
+    if (path.starts_with(LongPrefix) || path.starts_with(L"\\\\.\\"))
+        return TNameFault::None;
+    for (std::size_t start = NamesStart(path); start < path.size();) {
+        std::size_t end = start;
+        while (end < path.size() && !IsDelimiter(path[end]))
+            ++end;
+        const std::wstring_view name(path.data() + start, end - start);
+        if (!name.empty() && name != L"." && name != L"..") {
+            const std::size_t last = name.find_last_not_of(L". ");
+            const std::size_t kept = last == std::wstring_view::npos ? 0 : last + 1;
+            const TNameFault fault =
+                kept == 0 ? TNameFault::DotsAndSpaces : WindowsNameFault(name.substr(0, kept));
+            if (fault != TNameFault::None) {
+                if (faultyName != nullptr)
+                    faultyName->assign(name);
+                return fault;
+            }
+            if (kept < name.size()) {
+                path.erase(start + kept, name.size() - kept);
+                end = start + kept;
+                if (trimmed != nullptr)
+                    *trimmed = true;
+            }
+        }
+        start = end + 1;
+    }
+    return TNameFault::None;
+}
 
 std::wstring WidePath(std::string_view cp932) {
     if (cp932.empty() || cp932.find('\0') != std::string_view::npos || cp932.size() > INT_MAX) {
@@ -34,12 +129,17 @@ std::wstring LongWidePath(const std::wstring& wide) {
         return {};
     if (wide.starts_with(LongPrefix) || wide.starts_with(L"\\\\.\\"))
         return wide;
+    std::wstring named = wide;
+    if (const TNameFault fault = MakeWindowsNames(named); fault != TNameFault::None) {
+        errno = fault == TNameFault::TooLong ? ENAMETOOLONG : EINVAL;
+        return {};
+    }
     // Resolves "." and "..", turns every "/" into "\", and puts a relative path below the
     // current folder, which a prefixed path no longer does by itself.
     std::wstring full(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD n =
-            ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        const DWORD n = ::GetFullPathNameW(named.c_str(), static_cast<DWORD>(full.size()),
+                                           full.data(), nullptr);
         if (n == 0) {
             FailWithLastError();
             return {};

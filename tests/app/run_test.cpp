@@ -141,6 +141,73 @@ TEST_F(RunTest, TheSummaryCountsWrittenFailedAndSkippedAndFailuresSayWhy) {
     EXPECT_EQ(Form->PageControl1->ActivePage(), Form->TabSheet2) << "the log, as asked";
 }
 
+// A stem the system cannot name pages with is refused in a box before anything is written; the
+// rest run. Windows refuses more names than this system does, so a row says how each system takes
+// the stem.
+TEST_F(RunTest, AStemThePagesCannotBeNamedWithIsRefusedInABox) {
+#ifdef _WIN32
+    constexpr bool windows = true;
+#else
+    constexpr bool windows = false;
+#endif
+    const struct {
+        const char* Stem;
+        // The box's text (UTF-8) where the stem is refused; empty where it runs.
+        std::string OnWindows;
+        std::string Elsewhere;
+    } cases[] = {
+        {"../up", "書き出しファイル名にフォルダの区切り (/ や \\) は使えません: ../up",
+         "書き出しファイル名にフォルダの区切り (/ や \\) は使えません: ../up"},
+        {" .. ", "書き出しファイル名を「.」や「..」にはできません: ..",
+         "書き出しファイル名を「.」や「..」にはできません: .."},
+        {"a*b",
+         "書き出しファイル名に Windows でファイル名に使えない文字 (: * ? \" < > | や制御文字) "
+         "は使えません: a*b",
+         ""},
+        {"a:b",
+         "書き出しファイル名に Windows でファイル名に使えない文字 (: * ? \" < > | や制御文字) "
+         "は使えません: a:b",
+         ""},
+        {"com",
+         "書き出しファイル名では、ページのファイル名 (com1.html) が Windows "
+         "のデバイス名になります: "
+         "com",
+         ""},
+        {"nul.x",
+         "書き出しファイル名では、ページのファイル名 (nul.x1.html) が Windows "
+         "のデバイス名になります: "
+         "nul.x",
+         ""},
+        {"com1", "", ""},
+        {"console", "", ""},
+    };
+    // A list and templates the check has nothing to say of.
+    Form->edSiteList->SetText(Sites(5));
+    Form->edLinkTemplate->SetText("{$URL}");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stem);
+        const std::string& refusal = windows ? c.OnWindows : c.Elsewhere;
+        fs::remove_all(Folder() / "out");
+        Form->edFileName->SetText(Sjis(c.Stem));
+        Responder.QueueAnswer(TModalResult::Yes);
+        Form->tbTombola->click();
+        WaitForTheEnd();
+        if (refusal.empty()) {
+            ASSERT_EQ(Responder.Questions().size(), 1U);
+            EXPECT_EQ(Written().size(), 5U);
+            EXPECT_TRUE(fs::exists(Folder() / "out" / "0" / (std::string(c.Stem) + "1.html")));
+        } else {
+            ASSERT_EQ(Responder.Questions().size(), 2U);
+            EXPECT_EQ(Responder.Questions()[1].Kind, TQuestionKind::ErrorBox);
+            EXPECT_EQ(Cp932ToUtf8(Responder.Questions()[1].Text), refusal);
+            EXPECT_FALSE(fs::exists(Folder() / "out"));
+            EXPECT_EQ(Form->edLogs->Text(), "");
+        }
+        Responder.ClearQuestions();
+        Form->edLogs->Clear();
+    }
+}
+
 TEST_F(RunTest, AnEmptyListSaysSoAndWritesNothing) {
     for (const char* list : {"", "\r\n \r\n\t"}) {
         Form->edSiteList->SetText(list);

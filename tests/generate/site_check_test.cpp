@@ -2,6 +2,7 @@
 
 #include "docs/set_file.h"
 #include "platform/cp932.h"
+#include "platform/files.h"
 #include "platform/folder_names.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,13 @@ void PrintTo(const TCheckCase& c, std::ostream* os) {
 const std::vector<std::string> HalfCharacterFolder = {"4:E@34", "4:E"};
 #else
 const std::vector<std::string> HalfCharacterFolder = {"4:E@34"};
+#endif
+// A space before the placeholder makes the folder relative, and on Windows its first name ends
+// in the drive's colon, which no name can hold: no folder can be made.
+#ifdef _WIN32
+const std::vector<std::string> LeadingSpaceFolder = {"4:E@17"};
+#else
+const std::vector<std::string> LeadingSpaceFolder = {"4:W@17", "4:W@17"};
 #endif
 // Names that differ in letter case only are one folder on Windows and two here.
 #ifdef _WIN32
@@ -167,9 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         TCheckCase{"DotDotOverAMissingFolderIsTheSameFolder",
                    "A,a,,{$RunningFolder}out/a\r\nB,b,,{$RunningFolder}out/x/../a\r\n",
                    {"2:E"}},
-        TCheckCase{"FolderWithLeadingSpace",
-                   Abc + "D,http://d.jp/,, {$RunningFolder}D\r\n",
-                   {"4:W@17", "4:W@17"}},
+        TCheckCase{"FolderWithLeadingSpace", Abc + "D,http://d.jp/,, {$RunningFolder}D\r\n",
+                   LeadingSpaceFolder},
         TCheckCase{"FolderWithTrailingFullWidthSpace",
                    Abc + "D,http://d.jp/,,{$RunningFolder}D" + Sjis("　") + "\r\n",
                    {"4:W@17"}},
@@ -261,7 +268,7 @@ TEST_F(SiteCheckTest, FindingsSayWhatTheRunWouldMeet) {
     ASSERT_EQ(findings.size(), 3u) << Report(findings);
     EXPECT_EQ(Cp932ToUtf8(findings[0].Message),
               "書き出しフォルダが相対パスのため、ページは実行時のフォルダの下に書き出されます: " +
-                  Cp932ToUtf8(CurrentFolder()) + "out/a");
+                  Cp932ToUtf8(CurrentFolder()) + "out" + PathDelim + "a");
     EXPECT_EQ(Cp932ToUtf8(findings[1].Message),
               "CP932 の文字にならないバイト (0x80) があります: 後ろのコンマや文字が崩れて読まれ"
               "ます");
