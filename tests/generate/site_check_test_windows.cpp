@@ -65,8 +65,7 @@ protected:
         input.SiteList = list;
         input.LinkTemplate = "{$URL}";
         input.PageTemplate = "{$Links}";
-        // No page wants links from other sites: the lists of one site are told only their
-        // folders.
+        // No page asks for links, so a list of one site is told of its folder alone.
         input.LinksPerPage = 0;
         input.RunningFolder = Root;
         return CheckSiteList(input);
