@@ -87,11 +87,11 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    // A page's path in the log: the folder as the list spells it ("/" in these lists), then the
-    // system's delimiter and the page's name.
+    // A path in the log, spelled with the system's delimiter throughout, however the list
+    // spells its folder ("/" in these lists).
     std::string PagePath(const std::string& relative) const {
         std::string path = Root() + relative;
-        path[path.rfind('/')] = PathDelim;
+        UseNativeDelimiters(path);
         return path;
     }
     std::string Written(const std::string& relative) const {
@@ -308,13 +308,12 @@ TEST_F(EngineTest, FoldersAreCreatedWithParentsOrTheSiteIsSkipped) {
     SiteList = "A,a,,{$RunningFolder}deep/er/A\r\nB,b,,{$RunningFolder}file.txt/B\r\n"
                "C,c,,{$RunningFolder}C/";
     Run();
-    // A folder is shown as the list spells it, with the system's delimiter added where it
-    // has none at its end.
+    // A folder is shown with the system's delimiter, one added where it has none at its end.
     EXPECT_EQ(Log, (std::vector<std::string>{
                        Written("deep/er/A/p1.html"),
-                       Sjis("フォルダを作成できませんでした[") + Root() + "file.txt/B" + PathDelim +
-                           "]" + Sjis(" パスの途中にフォルダーではないファイルがあります。"),
-                       Sjis("リンクファイルを書き出しました[") + Root() + "C/p1.html]"}));
+                       Sjis("フォルダを作成できませんでした[") + PagePath("file.txt/B/") + "]" +
+                           Sjis(" パスの途中にフォルダーではないファイルがあります。"),
+                       Written("C/p1.html")}));
     // B's candidates stay; only its own pages are missing.
     ASSERT_EQ(Store.Count(), 2);
     EXPECT_EQ(Store.At(0).substr(0, 2), "a=");

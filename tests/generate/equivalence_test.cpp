@@ -44,7 +44,9 @@ void ReferenceGenerate(const TGenerateInput& in, TRandomSource& random, TLightSt
         const std::string line = CutLine(rest);
         ++row;
         const TZTTombolaRec site = ParseSiteLine(line, in.RunningFolder);
-        const std::string folder = IncludeTrailingPathDelimiter(site.Folder);
+        // Paths are shown, and so written, with the system's delimiter throughout.
+        std::string folder = IncludeTrailingPathDelimiter(site.Folder);
+        UseNativeDelimiters(folder);
         if (!in.MemoryMode) {
             if (site.Folder.empty()) {
                 log.push_back(Sjis("書き出しフォルダが空のため書き出しませんでした[") +
@@ -129,9 +131,11 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
 }
 
 TLog WithoutRoot(TLog log, const std::string& root) {
+    std::string shown = root;
+    UseNativeDelimiters(shown);
     for (std::string& line : log) {
-        for (std::size_t at = line.find(root); at != std::string::npos; at = line.find(root))
-            line.replace(at, root.size(), "<root>/");
+        for (std::size_t at = line.find(shown); at != std::string::npos; at = line.find(shown))
+            line.replace(at, shown.size(), "<root>/");
     }
     return log;
 }
