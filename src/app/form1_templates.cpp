@@ -5,6 +5,7 @@
 #include "docs/file_damage.h"
 #include "docs/template_file.h"
 #include "docs/text_files.h"
+#include "platform/app_folders.h"
 #include "platform/cp932.h"
 #include "platform/system_error.h"
 #include "ui/message_boxes.h"
@@ -64,6 +65,11 @@ void TForm1::cbPageTempNamesSelect(QObject* /*sender*/) {
 }
 
 void TForm1::LoadTemplateLibrary() {
+    // An installed copy begins with the templates shipped with it. When they cannot be copied
+    // the user learns why, and the window starts with empty libraries as it would without them.
+    const TShippedFileCopy shipped = CopyShippedFile(TemplateFileName);
+    if (!shipped.Error.empty())
+        ShowErrorBox(shipped.Error, {shipped.File});
     const std::filesystem::path fileName = TemplateFilePath();
     TFileRead problem;
     FTemplateFileKept = false;
@@ -82,6 +88,9 @@ void TForm1::LoadTemplateLibrary() {
     case TTemplateFileRead::Unreadable:
         // What the file holds is unknown, so nothing may take its place.
         FTemplateFileKept = true;
+        // The failed copy has just named this file and why it could not be made.
+        if (!shipped.Error.empty())
+            break;
         ShowErrorBox(
             FileReadMessage(Sjis("テンプレートファイル"), std::string(1, FileNameMark), problem) +
                 Sjis("\r\n\r\nこのファイルは、終了するときにも上書きしません。"),

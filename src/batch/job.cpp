@@ -213,6 +213,16 @@ TJobLoad LoadBatchJob(const TBatchOptions& options) {
     }
     job.SiteList = AsEditorText(std::move(setFile.SiteList));
 
+    // An installed copy's first run reads the templates shipped with it, copied to where the
+    // window keeps them. A copy that failed left no file there: its reason is the run's.
+    if (options.TemplatesFile.empty()) {
+        TShippedFileCopy shipped = CopyShippedFile(TemplateFileName);
+        if (!shipped.Error.empty()) {
+            load.Error = std::move(shipped.Error);
+            load.ErrorFile = std::move(shipped.File);
+            return load;
+        }
+    }
     const std::filesystem::path templatesFile =
         options.TemplatesFile.empty() ? TemplateFilePath() : options.TemplatesFile;
     if (RefuseCutSave(templatesFile, load))

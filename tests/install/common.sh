@@ -58,7 +58,8 @@ check_batch() {
 check_tree() {
     local prefix=$1 program expected
     expected=$(
-        printf '%s\n' bin/quastor "share/applications/$app_id.desktop" \
+        printf '%s\n' bin/quastor share/quastor/vqkTemplate.tmpl \
+            "share/applications/$app_id.desktop" \
             "share/icons/hicolor/scalable/apps/$app_id.svg" "share/metainfo/$app_id.metainfo.xml"
         [ "$with_batch" = no ] || printf '%s\n' bin/quastor-batch share/man/man1/quastor-batch.1 \
             share/bash-completion/completions/quastor-batch \

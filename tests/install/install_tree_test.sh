@@ -42,18 +42,23 @@ for file in "${kept[@]}"; do
     [ -f "$config/$file" ] || fail "an installed copy kept no $file in its configuration folder"
 done
 [ "$(stat -c %a "$config")" = 700 ] || fail "the configuration folder is open to other users"
+# Its first start began with the shipped templates, which it wrote back at the close.
+shipped=$prefix/share/quastor/vqkTemplate.tmpl
+cmp -s "$config/vqkTemplate.tmpl" "$shipped" ||
+    fail "the installed window did not start with the shipped template file"
 
-# The batch program of the same installed copy reads the template file from where the window
-# keeps it (here the example library in its place), and "{$RunningFolder}" in a site list stands
-# for the user's data folder.
+# The first start of the batch program of the same installed copy, for a user the window never
+# ran for, copies the shipped template file to where the window keeps it and runs with it;
+# "{$RunningFolder}" in a site list stands for the user's data folder.
 if [ "$with_batch" = yes ]; then
-    cp "$(dirname "$0")/../../examples/vqkTemplate.tmpl" "$config/vqkTemplate.tmpl"
     printf '%s\r\n' 'A,http://a.example/,a,{$RunningFolder}a' \
         'B,http://b.example/,b,{$RunningFolder}b' >"$scratch/sites.txt"
-    run_as_user "$scratch/installed-home" "$prefix/bin/quastor-batch" --seed 1 \
+    run_as_user "$scratch/batch-first-home" "$prefix/bin/quastor-batch" --seed 1 \
         "$scratch/sites.txt" >"$scratch/batch.log" 2>&1 ||
         fail "the installed quastor-batch failed: $(cat "$scratch/batch.log")"
-    data=$scratch/installed-home/.local/share/Vellumo/Quastor
+    cmp -s "$scratch/batch-first-home/.config/Vellumo/Quastor/vqkTemplate.tmpl" "$shipped" ||
+        fail "the installed quastor-batch did not copy the shipped template file"
+    data=$scratch/batch-first-home/.local/share/Vellumo/Quastor
     for site in a b; do
         compgen -G "$data/$site/*.html" >/dev/null ||
             fail "no pages for site $site in the data folder"
