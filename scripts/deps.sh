@@ -8,8 +8,9 @@
 quastor_fuzz_packages=(clang-16 libclang-rt-16-dev)
 
 # What scripts/windows.sh needs on top: the cross compiler with the posix thread model (which
-# std::thread needs), wine to run what it builds, zip to pack it and nsis for its installer.
-quastor_windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 zip unzip googletest nsis)
+# std::thread needs), wine to run what it builds, Xvfb for the window on Windows' own platform,
+# zip to pack it and nsis for its installer.
+quastor_windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 xvfb zip unzip googletest nsis)
 
 quastor_install_deps() {
     # desktop-file-utils and appstream validate the menu entry and metainfo; dpkg-dev and file

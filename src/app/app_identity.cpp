@@ -23,5 +23,10 @@ void NameApplication() {
 
 QIcon AppIcon() {
     InitResources();
+#ifdef _WIN32
+    // The Windows build has no SVG reader; the icon file is the one the program itself carries.
+    return QIcon(QStringLiteral(":/quastor.ico"));
+#else
     return QIcon(QStringLiteral(":/quastor.svg"));
+#endif
 }

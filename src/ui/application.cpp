@@ -34,8 +34,13 @@ bool InstallJapaneseQtTexts() {
     if (!translator.isEmpty()) {
         return true;
     }
-    if (!translator.load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    // Windows has no shared copy of them: the program carries its own.
+#ifdef _WIN32
+    const QString folder = QStringLiteral(":/translations");
+#else
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
+    if (!translator.load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
         return false;
     }
     return QCoreApplication::installTranslator(&translator);

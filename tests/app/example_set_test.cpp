@@ -8,6 +8,7 @@
 #include "ui/editor.h"
 #include "ui/spin_edit.h"
 
+#include <QGuiApplication>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,8 @@ protected:
 };
 
 TEST_F(ExampleSet, OpensRunsAndWritesEveryPage) {
+    // Said in the report, so that a run asked for on another platform can be seen to have had it.
+    RecordProperty("platform", QGuiApplication::platformName().toStdString());
     ShowForm();
     Responder.QueueFileName(Example);
     Form->tbOpenFile->click();

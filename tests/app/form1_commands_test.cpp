@@ -154,8 +154,8 @@ TEST_F(Form1GenerateTest, FileModeWritesEveryPageAndLogsEachFile) {
     ASSERT_EQ(Form->edLogs->LineCount(), 7) << "six pages and the summary";
     const auto first = LogLine.match(ToQString(Form->edLogs->Lines(0)));
     ASSERT_TRUE(first.hasMatch());
-    EXPECT_EQ(FromQString(first.captured(1)),
-              Sjis("リンクファイルを書き出しました[") + ExeFolder + "A/page1.html]");
+    EXPECT_EQ(FromQString(first.captured(1)), Sjis("リンクファイルを書き出しました[") + ExeFolder +
+                                                  "A" + PathDelim + "page1.html]");
     EXPECT_EQ(Form->LinkSources()->Count(), 3);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/test_responder.h"
 #include "ui/toolbar.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -19,8 +20,10 @@ class Form1Test : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
-        ExeFolder = FromQString(Dir.path()) + "/";
-        SetExecutablePathForTesting(PathOfQString(Dir.path()) / "quastor");
+        // As the system hands out an executable's path: with '\\' on Windows.
+        const QString native = QDir::toNativeSeparators(Dir.path() + QLatin1Char('/'));
+        ExeFolder = FromQString(native);
+        SetExecutablePathForTesting(PathOfQString(native) / "quastor");
         InstallTestResponder(&Responder);
         Form = std::make_unique<TForm1>();
         Form->Startup();
@@ -43,7 +46,7 @@ protected:
     }
 
     QTemporaryDir Dir;
-    // The same folder as a CP932 text, as a site list names it.
+    // The same folder as a CP932 text, as a site list names it, with its trailing delimiter.
     std::string ExeFolder;
     TTestResponder Responder;
     std::unique_ptr<TForm1> Form;

@@ -303,7 +303,7 @@ TEST_F(SetFiles, ADroppedSiteListLoadsQuietlyInAnyLetterCase) {
 
 TEST_F(SetFiles, TheExtensionDecidesWhatIsOpenedAndSaved) {
     Form->edSiteList->SetText("a,b,c,d\r\ne,f,g,h");
-    for (const char* name : {"set.VQK", "set.Vqk"}) {
+    for (const char* name : {"upper.VQK", "mixed.Vqk"}) {
         ASSERT_TRUE(Form->SaveSetFile(PathOf("template.vqk")));
         fs::copy_file(Folder() / "template.vqk", Folder() / name,
                       fs::copy_options::overwrite_existing);

@@ -21,6 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The variable that names the folder the user's configuration folder is made in.
+#ifdef _WIN32
+const char* const ConfigHome = "APPDATA";
+#else
+const char* const ConfigHome = "XDG_CONFIG_HOME";
+#endif
+
 // The window of an installed copy: the installer's mark beside the executable, the user's
 // configuration folder in a home of the test's own.
 class ShippedTemplates : public Form1Test {
@@ -28,8 +35,8 @@ protected:
     void SetUp() override {
         Form1Test::SetUp();
         ASSERT_TRUE(Home.isValid());
-        if (qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
-            FOldConfigHome = qgetenv("XDG_CONFIG_HOME");
+        if (qEnvironmentVariableIsSet(ConfigHome))
+            FOldConfigHome = qgetenv(ConfigHome);
         SetConfigHome(Home.path().toStdString());
         WriteBytes(ExePath() / std::string(InstalledCopyMark), "x");
 
@@ -43,13 +50,13 @@ protected:
     void TearDown() override {
         Form1Test::TearDown();
         if (FOldConfigHome)
-            qputenv("XDG_CONFIG_HOME", *FOldConfigHome);
+            qputenv(ConfigHome, *FOldConfigHome);
         else
-            qunsetenv("XDG_CONFIG_HOME");
+            qunsetenv(ConfigHome);
     }
 
     static void SetConfigHome(const std::string& folder) {
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder));
+        qputenv(ConfigHome, QByteArray::fromStdString(folder));
     }
     fs::path ExePath() const { return PathOfQString(Dir.path()); }
     fs::path Shipped() const { return ExePath() / "vqkTemplate.tmpl"; }

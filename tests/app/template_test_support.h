@@ -5,8 +5,16 @@
 #include <fstream>
 #include <set>
 #include <string>
+#ifdef _WIN32
+#include "platform/wide_path.h"
+#include "platform/write_steps.h"
+
+#include <cerrno>
+#include <cstring>
+#else
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 // Raw bytes of a file, for comparing what the tool wrote or left alone.
 inline std::string ReadBytes(const std::filesystem::path& path) {
@@ -27,6 +35,32 @@ inline std::set<std::string> Entries(const std::filesystem::path& folder) {
     return names;
 }
 
+#ifdef _WIN32
+// A folder this process cannot write into for as long as the guard lives. Windows makes files in
+// a folder whatever its read-only attribute says, so the writer's first step fails there instead,
+// with the answer a folder without the right to write gives.
+class TUnwritableFolder {
+public:
+    explicit TUnwritableFolder(const std::filesystem::path& folder) {
+        Prefix() = NarrowText(std::filesystem::absolute(folder).make_preferred().wstring()) + "\\";
+        SetWriteStepHook(&Refuse);
+    }
+    ~TUnwritableFolder() { SetWriteStepHook(nullptr); }
+    TUnwritableFolder(const TUnwritableFolder&) = delete;
+    TUnwritableFolder& operator=(const TUnwritableFolder&) = delete;
+
+private:
+    static std::string& Prefix() {
+        static std::string prefix;
+        return prefix;
+    }
+    static int Refuse(TWriteStep step, const char* path) {
+        const std::string& prefix = Prefix();
+        const bool inside = _strnicmp(path, prefix.c_str(), prefix.size()) == 0;
+        return inside && step == TWriteStep::Write ? EACCES : 0;
+    }
+};
+#else
 // A folder this process cannot write into for as long as the guard lives: read-only, and,
 // because permission bits do not bind root, with every file write capped at no bytes.
 class TUnwritableFolder {
@@ -59,3 +93,4 @@ private:
     void (*FOldHandler)(int) = nullptr;
     bool FCapped = false;
 };
+#endif

@@ -189,7 +189,7 @@ TEST_F(ComponentStockerTest, TheRunningFolderIsKeptAsAMarkerInItsExactLetterCase
     TZTComponentStocker moved;
     moved.Add(&Sample, "Caption", "", skRunningFolder, "");
     moved.WriteProperty(0, Marker + "/out;" + Marker);
-    EXPECT_EQ(FromQString(Sample.Caption), ExeFolder + "/moved/out;" + Marker);
+    EXPECT_EQ(FromQString(Sample.Caption), ExeFolderIn("moved") + "/out;" + Marker);
 }
 
 TEST_F(ComponentStockerTest, AnUnknownKindIsKeptPlain) {
@@ -245,7 +245,7 @@ TEST_F(ComponentStockerTest, TheStockFolderIsMadeWhenMissing) {
     SetExecutablePathForTesting(Folder / "new" / "folder" / "quastor");
     TZTComponentStocker stocker;
     EXPECT_EQ(stocker.StockFolder(), Folder / "new" / "folder" / "");
-    EXPECT_EQ(stocker.ExeFolder(), ExeFolder + "/new/folder");
+    EXPECT_EQ(stocker.ExeFolder(), ExeFolderIn("new/folder"));
     stocker.SetStockFolder(Folder / "stock" / "deep" / "");
     EXPECT_TRUE(DirectoryExists(Folder / "stock" / "deep"));
     EXPECT_EQ(stocker.StockFolder(), Folder / "stock" / "deep" / "");

@@ -57,18 +57,18 @@ TEST_F(IniFileTest, TheFileIsTheExecutablesNameWithIniInTheConfigurationFolder) 
         const char* Exe;
         const char* Ini;
     } cases[] = {
-        {"/q/quastor", "/q/quastor.ini"},
-        {"/q/quastor.exe", "/q/quastor.ini"},
-        {"/q/quastor.2.bin", "/q/quastor.2.ini"},
-        {"/q.d/quastor", "/q.d/quastor.ini"},
+        {"q/quastor", "q/quastor.ini"},
+        {"q/quastor.exe", "q/quastor.ini"},
+        {"q/quastor.2.bin", "q/quastor.2.ini"},
+        {"q.d/quastor", "q.d/quastor.ini"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Exe);
         // Portable copies: the folder exists and can be written, so the file stays beside them.
-        const std::filesystem::path exe = Folder.native() + c.Exe;
+        const std::filesystem::path exe = Folder / c.Exe;
         ASSERT_TRUE(ForceDirectories(exe.parent_path()));
         SetExecutablePathForTesting(exe);
-        EXPECT_EQ(SettingsFileName(), Folder.native() + c.Ini);
+        EXPECT_EQ(SettingsFileName(), Folder / c.Ini);
     }
 }
 

@@ -116,7 +116,7 @@ TEST_F(GridTextTest, AllRowsComeBackAndARowWithoutABlockGetsTheEmptyText) {
     std::vector<std::string> shown;
     Sample.Items.OnItemChanged = [&](TPropGridItem& item) { shown.push_back(item.Value()); };
     SetPropText(&Sample, "Items", "", text);
-    const std::string moved = ExeFolder + "/moved/out;" + ExeFolder + "/moved/log";
+    const std::string moved = ExeFolderIn("moved") + "/out;" + ExeFolderIn("moved") + "/log";
     EXPECT_EQ(Sample.Items.ItemByName("Folder").Value(), moved);
     EXPECT_EQ(shown, std::vector<std::string>{moved}) << "the grid never shows the marker";
     EXPECT_EQ(Sample.Items.ItemByName("Data").Data(), "kept");

@@ -5,7 +5,9 @@
 #include "ui/qt_text.h"
 #include "ui/test_responder.h"
 
+#include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -16,12 +18,24 @@ class TestFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Dir.isValid());
-        Folder = PathOfQString(Dir.path());
-        ExeFolder = FromQString(Dir.path());
+        // As the system hands out an executable's path: with '\' on Windows.
+        const QString native = QDir::toNativeSeparators(Dir.path());
+        Folder = PathOfQString(native);
+        ExeFolder = FromQString(native);
         SetExecutablePathForTesting(Folder / "quastor");
         InstallTestResponder(&Responder);
     }
     void TearDown() override { InstallTestResponder(nullptr); }
+
+    // ExeFolder for an executable moved to a subfolder ("a/b"), as the system spells it.
+    std::string ExeFolderIn(std::string sub) const {
+#ifdef _WIN32
+        std::replace(sub.begin(), sub.end(), '/', '\\');
+        return ExeFolder + "\\" + sub;
+#else
+        return ExeFolder + "/" + sub;
+#endif
+    }
 
     QTemporaryDir Dir;
     // The folder as the file system names it.

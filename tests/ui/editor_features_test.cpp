@@ -153,7 +153,8 @@ TEST_F(EditorFeaturesTest, ColumnsAreSingleByteCharacters) {
     EXPECT_EQ(Editor->ColumnWidth(), qCeil(Editor->ColumnAdvance()));
     EXPECT_NEAR(Editor->fontMetrics().horizontalAdvance(QString::fromUtf8("あ")),
                 2 * Editor->ColumnAdvance(), 1.0)
-        << "a double-byte character takes two columns";
+        << "a double-byte character takes two columns in "
+        << Editor->fontInfo().family().toStdString();
     const TEditorMetrics metrics = Editor->Metrics();
     EXPECT_EQ(metrics.Width, Editor->width());
     EXPECT_EQ(metrics.LeftMargin, Editor->LeftMargin());
