@@ -72,7 +72,11 @@ ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
 
 # The shipped example through the window on Windows' own platform, which draws through wine's
 # X11 driver: a wine server and an X server of its own, so that no desktop made without a
-# display by the tests above is reused.
+# display is reused. The first wine program of that server must be the one with the display,
+# so the report's Windows name is asked for before.
+report=$PWD/$build/example-on-windows.xml
+rm -f "$report"
+report_name=$(winepath -w "$report")
 wineserver -k 2>/dev/null || true
 wineserver -w
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$build/xvfb.display" &
@@ -83,10 +87,8 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 display=:$(cat "$build/xvfb.display")
-report=$PWD/$build/example-on-windows.xml
-rm -f "$report"
 (cd "$build/tests/app" && DISPLAY=$display wine ./app_tests.exe -platform windows \
-    --gtest_filter='ExampleSet.*' --gtest_output="xml:$(winepath -w "$report")")
+    --gtest_filter='ExampleSet.*' --gtest_output="xml:$report_name")
 grep -q 'name="platform" value="windows"' "$report" || {
     echo "the example did not run on the windows platform" >&2
     exit 1

@@ -51,6 +51,8 @@ VIAddVersionKey /LANG=1041 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1041 "LegalCopyright" "${PUBLISHER}"
 
 !define MUI_ABORTWARNING
+!define MUI_ICON "quastor.ico"
+!define MUI_UNICON "quastor.ico"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\quastor.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "${PRODUCT} を起動する"
 !insertmacro MUI_PAGE_WELCOME

@@ -42,7 +42,8 @@ protected:
 
     void ShowForm() {
         Form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+        // Long enough for a first window of a fresh wine desktop on a busy machine.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get(), 30000));
     }
 
     QTemporaryDir Dir;

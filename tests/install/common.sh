@@ -29,11 +29,13 @@ run_as_user() {
         QT_QPA_PLATFORM=offscreen timeout 60 "$@"
 }
 
-# start_window QUASTOR HOME_DIR: the window starts offscreen, closes by itself (saving what it
-# saves at close), ends with status 0 and prints nothing alarming.
+# start_window QUASTOR HOME_DIR [FILE]: the window starts offscreen (with FILE, as a desktop
+# starts it for a file), closes by itself (saving what it saves at close), ends with status 0
+# and prints nothing alarming.
 start_window() {
     local program=$1 home=$2 log=$scratch/window.log status=0
-    run_as_user "$home" env QUASTOR_TEST_CLOSE_AFTER_START=1 "$program" >"$log" 2>&1 ||
+    shift 2
+    run_as_user "$home" env QUASTOR_TEST_CLOSE_AFTER_START=1 "$program" "$@" >"$log" 2>&1 ||
         status=$?
     [ "$status" -eq 0 ] || fail "$program ended with status $status: $(cat "$log")"
     local other

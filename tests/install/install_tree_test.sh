@@ -29,7 +29,15 @@ for file in "${kept[@]}"; do
 done
 [ ! -e "$scratch/portable-home/.config" ] ||
     fail "a portable copy wrote to the user's configuration folder"
-rm "${kept[@]/#/$prefix/bin/}"
+
+# The file a desktop starts the window with (a double-clicked set file) is opened as the
+# document: it heads the recent files, which the window keeps beside itself.
+printf 'A,http://a.example/,a,a\r\n' >"$scratch/opened list.txt"
+start_window "$prefix/bin/quastor" "$scratch/portable-home" "$scratch/opened list.txt"
+recent=$prefix/bin/quastor.recent
+[ "$(sed -n 2p "$recent" | tr -d '\r')" = "$scratch/opened list.txt" ] ||
+    fail "the window did not open the file it was started with: $(cat "$recent")"
+rm "${kept[@]/#/$prefix/bin/}" "$recent"
 
 # The same copy in a folder nobody may write is an installed one, whoever runs it: its files go
 # to the user's configuration folder, made for that user alone.

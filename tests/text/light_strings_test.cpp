@@ -104,8 +104,8 @@ TEST(LightStringsIndexError, EveryBadIndexOrCountRaisesAndKeepsTheList) {
         {"Exchange first bad", [](TLightStrings& l) { l.Exchange(l.Count(), 0); }},
         {"Exchange second bad", [](TLightStrings& l) { l.Exchange(0, -1); }},
         {"SetCount -1", [](TLightStrings& l) { l.SetCount(-1); }},
-        {"SetCount above limit", [max](TLightStrings& l) { l.SetCount(max + 1); }},
-        {"SetCapacity above limit", [max](TLightStrings& l) { l.SetCapacity(max + 1); }},
+        {"SetCount above limit", [](TLightStrings& l) { l.SetCount(max + 1); }},
+        {"SetCapacity above limit", [](TLightStrings& l) { l.SetCapacity(max + 1); }},
         {"SetCapacity below Count", [](TLightStrings& l) { l.SetCapacity(l.Count() - 1); }},
     };
     for (const auto& [name, action] : cases) {
