@@ -57,8 +57,10 @@ bool TPathLooker::Look(const std::string& path, std::uint64_t& device, std::uint
         return false;
     AssignNativePath(FNative, path);
     // Links followed: a linked folder is the folder it leads to.
+    // The rest first: it may open another folder, whose descriptor the look then needs.
+    const char* rest = RestBelow(FNear, FFolder, FFolderFd, FNative);
     struct stat st {};
-    if (!StatNear(FFolderFd, RestBelow(FNear, FFolder, FFolderFd, FNative), FNative, st, 0))
+    if (!StatNear(FFolderFd, rest, FNative, st, 0))
         return false;
     device = static_cast<std::uint64_t>(st.st_dev);
     file = static_cast<std::uint64_t>(st.st_ino);
@@ -70,11 +72,10 @@ TPagePathProbe TPathLooker::LookAtPage(const std::string& path) {
     if (!UsablePath(path))
         return TPagePathProbe::NotAFile;
     AssignNativePath(FNative, path);
+    const char* rest = RestBelow(FNear, FFolder, FFolderFd, FNative);
     struct stat st {};
     // Missing, or out of reach: the folder's own finding tells the rest.
-    if (!StatNear(FFolderFd, RestBelow(FNear, FFolder, FFolderFd, FNative), FNative, st,
-                  AT_SYMLINK_NOFOLLOW) ||
-        S_ISREG(st.st_mode))
+    if (!StatNear(FFolderFd, rest, FNative, st, AT_SYMLINK_NOFOLLOW) || S_ISREG(st.st_mode))
         return TPagePathProbe::Writable;
     if (S_ISLNK(st.st_mode))
         return TPagePathProbe::Link;
